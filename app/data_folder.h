@@ -1,0 +1,24 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// The program's one writable folder: userDataRoot() + "ostrevale-brelloquin_free/", ending in '/'. Each call
+// creates it when missing (0700) and checks that it is private; when it is not (a symlink, someone else's,
+// writable by others), the path is still returned but readDataFile and writeDataFile refuse it, so the program
+// runs without keeping data (said once on stderr).
+std::string getDataFolder();
+
+// True when the data folder exists (after creating it) and is private.
+bool isDataFolderUsable();
+
+// Replaces the data folder's file name (a bare file name) with exactly these bytes, atomically (temporary
+// file, fsync, rename). False when the folder is unusable, the name is not a bare file name, or writing fails.
+bool writeDataFile(const std::string& name, const void* data, size_t size);
+
+// Largest data file that readDataFile accepts by default.
+inline constexpr size_t kMaxDataFileSize = size_t{16} << 20;
+
+// Reads the data folder's file name whole into bytes. False (bytes empty) when the folder is unusable, the
+// name is not a bare file name, the file is missing, is not a regular file (symlinks are not followed), or is
+// larger than maxSize.
+bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize = kMaxDataFileSize);

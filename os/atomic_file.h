@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace os {
+
+// Replaces the file at path with exactly size bytes: written to a new temporary file (0600, never through a
+// symlink) in the same folder, flushed to disk, then renamed over path. A crash or a full disk leaves either
+// the old file or the new one, never a truncated one. False (and path untouched) on any failure.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+}  // namespace os
