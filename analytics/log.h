@@ -1,0 +1,73 @@
+#pragma once
+
+#include "analytics/timer.h"
+#include "analytics/tracker_response.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Tracker {
+
+class CTracker;
+
+// Turns the game's reports into queries of the analytics service: a view at start, play-time pings, and
+// custom metrics that wait for the next event sent. Undelivered queries go to the queue file in the data
+// folder, which the next start sends again.
+class CLog : public CTimerOwner {
+ public:
+  CLog(CTracker& core, int gameId, const std::string& guid);
+  ~CLog() override;
+  CLog(const CLog&) = delete;
+  CLog& operator=(const CLog&) = delete;
+
+  // Queues "v/<n>" and sends.
+  void View();
+  // The play timer: "t/y1" after the first minute, then "t/n<count>" every 30 s.
+  void PlayTimer(CTimer* timer) override;
+  // Queues "c/" + name + "/" + group without sending.
+  void CustomMetric(const std::string& name, const std::string& group);
+  void Queue(const std::string& text, bool send, bool dated);
+  void Send(bool dated);
+  // Sends every line of the queue file again, each as a query of its own, and removes the file.
+  void ResendFailed();
+  // From now on a failed attempt is stored at once instead of being tried again (shutdown).
+  void Close();
+
+  // Posts a crash report synchronously to the service of the present core ("stacktrace" form field); the
+  // reply is not looked at. Does nothing when there is no core.
+  static void SendError(const std::string& report);
+
+  const std::string& QueryBase() const { return m_queryBase; }
+  const std::string& QueueFilePath() const { return m_queueFilePath; }
+  int PingCount() const { return m_pingCount.load(); }
+
+ private:
+  struct PendingQuery {
+    std::string queryText;
+    std::string baseUrl;
+    int attempts = 0;
+    bool dated = false;
+  };
+  using PendingPtr = std::shared_ptr<PendingQuery>;
+
+  void JoinEvents(PendingPtr pending, std::deque<std::string> events);
+  void SendQuery(const PendingPtr& pending);
+  void OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrackerResponse>& response);
+  void StoreFailed(PendingQuery& pending);
+
+  CTracker& m_core;
+  std::string m_queryBase;
+  std::string m_sourceUrl;
+  std::string m_queueFilePath;
+  CTimer m_playTimer;
+  std::atomic<int> m_pingCount{0};
+  int m_viewCount = 0;
+  std::mutex m_queueMutex;  // the event queue is filled from the main and the update thread
+  std::deque<std::string> m_events;
+  std::atomic<bool> m_closing{false};
+};
+
+}  // namespace Tracker

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tracker {
+
+// The offline queue "pFailedLogs.txt": one undelivered query a line.
+constexpr const char* kQueueFileName = "pFailedLogs.txt";
+// Nothing is appended once the file holds this many bytes.
+constexpr std::size_t kQueueFileFullBytes = 51200;
+// Lines read back longer than this are not sent.
+constexpr std::size_t kMaxResendLineBytes = 2000;
+// A file written by the client never holds more than this; anything beyond is not read.
+constexpr std::size_t kMaxQueueReadBytes = kQueueFileFullBytes + kMaxResendLineBytes + 1;
+
+// Appends the text and a line feed unless the file already holds kQueueFileFullBytes or more. The text is
+// produced by makeLine only once room is known, so a full file costs nothing. False when nothing was written.
+template <typename MakeLine>
+bool appendQueueLine(const std::string& path, MakeLine makeLine);
+
+// Whether a read-back line may be sent: printable ASCII without blanks, at most kMaxResendLineBytes.
+bool isResendableLine(std::string_view line);
+
+// The lines of a queue file's contents that may be sent again, in file order. Lines end at '\n'; an
+// unterminated last line (an append cut short) is left out.
+std::vector<std::string> parseQueueFile(std::string_view content);
+
+// Moves the file aside (atomically, so appends during the resend start a new file), reads at most
+// kMaxQueueReadBytes of it and deletes it. Empty when there was no file.
+std::optional<std::string> takeQueueFile(const std::string& path);
+
+namespace detail {
+// Opens the file for appending; -1 when it cannot be opened, -2 when it is full.
+int openQueueForAppend(const std::string& path);
+bool writeQueueLine(int fd, const std::string& text);
+}  // namespace detail
+
+template <typename MakeLine>
+bool appendQueueLine(const std::string& path, MakeLine makeLine) {
+  int fd = detail::openQueueForAppend(path);
+  if (fd < 0) return false;
+  return detail::writeQueueLine(fd, makeLine());
+}
+
+}  // namespace Tracker

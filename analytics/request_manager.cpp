@@ -1,0 +1,201 @@
+#include "analytics/request_manager.h"
+
+#include <cstdio>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+namespace Tracker {
+
+namespace {
+std::mutex g_instanceMutex;
+std::unique_ptr<CRequestManager> g_instance;
+
+void complete(const Completion& completion, const std::shared_ptr<CTrackerResponse>& response) {
+  if (!completion) return;
+  try {
+    completion(response);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "analytics: request completion failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "analytics: request completion failed\n");
+  }
+}
+}  // namespace
+
+void CAsyncRequest::Run() {
+  std::shared_ptr<CTrackerResponse> response;
+  try {
+    TransferOptions options;
+    {
+      std::lock_guard<std::mutex> lock(manager->m_mutex);
+      options = manager->m_options;
+    }
+    options.abort = &manager->m_abort;
+    response = performRequest(url, form.get(), options);
+  } catch (...) {
+    response = failedResponse();
+  }
+  complete(completion, response);
+  manager->OnRequestFinished(this);
+}
+
+CRequestManager& CRequestManager::Instance() {
+  std::lock_guard<std::mutex> lock(g_instanceMutex);
+  if (!g_instance) g_instance = std::make_unique<CRequestManager>();
+  return *g_instance;
+}
+
+void CRequestManager::Destroy() {
+  CRequestManager* manager;
+  {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    manager = g_instance.get();
+  }
+  if (!manager) return;
+  // Stopped while still installed: completions that run meanwhile may retry through Instance() and must
+  // reach this stopped manager, not a new one.
+  manager->Stop();
+  std::unique_ptr<CRequestManager> gone;
+  {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    gone = std::move(g_instance);
+  }
+}
+
+CRequestManager::~CRequestManager() { Stop(); }
+
+void CRequestManager::SetOptions(const TransferOptions& options) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_options = options;
+  m_options.abort = nullptr;
+}
+
+bool CRequestManager::StartLocked(std::unique_ptr<CAsyncRequest>& slot) {
+  CAsyncRequest* request = slot.get();
+  try {
+    // Started under the lock: the thread's own OnRequestFinished must find it in the running list and its
+    // thread field set.
+    request->thread = std::thread(&CAsyncRequest::Run, request);
+    return true;
+  } catch (const std::system_error&) {
+    for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+      if (it->get() == request) {
+        m_failedStarts.push_back(std::move(*it));
+        m_running.erase(it);
+        break;
+      }
+    }
+    return false;
+  }
+}
+
+void CRequestManager::AddRequest(const std::string& url, bool forceStart, Completion completion,
+                                 std::shared_ptr<Form> form) {
+  auto request = std::make_unique<CAsyncRequest>();
+  request->url = url;
+  request->form = std::move(form);
+  request->completion = std::move(completion);
+  request->manager = this;
+
+  std::list<std::unique_ptr<CAsyncRequest>> finished;
+  std::list<std::unique_ptr<CAsyncRequest>> failed;
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stopped) {
+      lock.unlock();
+      complete(request->completion, failedResponse());
+      return;
+    }
+    finished.swap(m_finished);
+    if (m_running.size() < kMaxRunning || forceStart) {
+      m_running.push_back(std::move(request));
+      StartLocked(m_running.back());
+    } else {
+      m_waiting.push_back(std::move(request));
+    }
+    failed.swap(m_failedStarts);
+  }
+  JoinFinished(finished);
+  CompleteFailedStarts(failed);
+}
+
+void CRequestManager::OnRequestFinished(CAsyncRequest* request) {
+  std::list<std::unique_ptr<CAsyncRequest>> failed;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+      if (it->get() == request) {
+        // The thread cannot join itself: it is joined by the next caller that reaps finished requests.
+        m_finished.push_back(std::move(*it));
+        m_running.erase(it);
+        break;
+      }
+    }
+    while (!m_stopped && !m_waiting.empty() && m_running.size() < kMaxRunning) {
+      m_running.push_back(std::move(m_waiting.front()));
+      m_waiting.pop_front();
+      StartLocked(m_running.back());
+    }
+    failed.swap(m_failedStarts);
+  }
+  m_changed.notify_all();
+  CompleteFailedStarts(failed);
+}
+
+void CRequestManager::JoinFinished(std::list<std::unique_ptr<CAsyncRequest>>& finished) {
+  for (auto& request : finished) {
+    if (request->thread.joinable()) request->thread.join();
+  }
+  finished.clear();
+}
+
+void CRequestManager::CompleteFailedStarts(std::list<std::unique_ptr<CAsyncRequest>>& failed) {
+  for (auto& request : failed) complete(request->completion, failedResponse());
+  failed.clear();
+}
+
+void CRequestManager::Stop() {
+  std::list<std::unique_ptr<CAsyncRequest>> waiting;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped = true;
+    waiting.swap(m_waiting);
+  }
+  m_abort.store(true, std::memory_order_release);
+  CompleteFailedStarts(waiting);
+  std::list<std::unique_ptr<CAsyncRequest>> finished;
+  std::list<std::unique_ptr<CAsyncRequest>> failed;
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_running.empty(); });
+    finished.swap(m_finished);
+    failed.swap(m_failedStarts);
+  }
+  JoinFinished(finished);
+  CompleteFailedStarts(failed);
+}
+
+bool CRequestManager::WaitIdle(std::chrono::milliseconds timeout) {
+  std::list<std::unique_ptr<CAsyncRequest>> finished;
+  bool idle;
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    idle = m_changed.wait_for(lock, timeout, [this] { return m_running.empty() && m_waiting.empty(); });
+    if (idle) finished.swap(m_finished);
+  }
+  JoinFinished(finished);
+  return idle;
+}
+
+std::size_t CRequestManager::RunningCount() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_running.size();
+}
+
+std::size_t CRequestManager::WaitingCount() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_waiting.size();
+}
+
+}  // namespace Tracker

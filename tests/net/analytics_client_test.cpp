@@ -1,0 +1,288 @@
+// The analytics client against a real HTTP server on loopback.
+#include "analytics/curl_global.h"
+#include "analytics/log.h"
+#include "analytics/queue_file.h"
+#include "tests/net/analytics_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace nettest {
+namespace {
+
+const std::string kDate = "2025-Dec-12%2018%3A05%3A06";  // the manual clock's calendar time, escaped
+
+class AnalyticsClient : public AnalyticsTest {};
+
+TEST_F(AnalyticsClient, ViewGoesToTheGameHostWithTheExactQuery) {
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  c.Log().View();
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].host, "g0123456789abcdef.localhost:" + std::to_string(s.port()));
+  EXPECT_EQ(requests[0].target, queryTarget("v/1"));
+  EXPECT_FALSE(queueExists());
+}
+
+TEST_F(AnalyticsClient, CustomMetricsWaitForTheNextSentEvent) {
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  c.Log().CustomMetric("menu_intro", "view");
+  c.Log().CustomMetric("", "");
+  c.Log().CustomMetric("play game", "click");
+  EXPECT_EQ(s.requestCount(), 0u);
+  c.Log().View();
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, queryTarget("c/menu_intro/view~c//~c/play%20game/click~v/1"));
+}
+
+TEST_F(AnalyticsClient, JoiningSplitsPastThreeHundredCharacters) {
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  std::string a(200, 'a'), b(100, 'b'), d(5, 'd');
+  c.Log().Queue(a, false, false);
+  c.Log().Queue(b, false, false);  // 200 + 1 + 100 = 301 > 300: sent with b
+  c.Log().Queue(d, true, false);
+  ASSERT_TRUE(idle());
+  std::multiset<std::string> targets;
+  for (const auto& r : s.requests()) targets.insert(r.target);
+  EXPECT_EQ(targets, (std::multiset<std::string>{queryTarget(a + "~" + b), queryTarget(d)}));
+}
+
+TEST_F(AnalyticsClient, SplitOnTheLastEventSendsNoEmptyQuery) {
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  std::string a(300, 'a');
+  c.Log().Queue(a, false, false);
+  c.Log().Queue("v/1", true, false);
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, queryTarget(a + "~v/1"));
+}
+
+TEST_F(AnalyticsClient, ThreeFailuresThenOneDatedLineInTheQueue) {
+  struct Case {
+    const char* name;
+    HttpReply reply;
+  } cases[] = {
+      {"500 empty", {500, "", HttpReply::Mode::Answer}},
+      {"status 0", {200, R"({"Status":0,"ErrorCode":105})", HttpReply::Mode::Answer}},
+      {"not json", {200, "<html>", HttpReply::Mode::Answer}},
+      {"huge reply", {200, std::string(3 << 20, ' '), HttpReply::Mode::Answer}},
+  };
+  for (const Case& cs : cases) {
+    std::filesystem::remove(queuePath());
+    LoopbackServer& s = server([&](const HttpRequest&) { return cs.reply; });
+    Tracker::CTracker& c = core();
+    c.Log().View();
+    ASSERT_TRUE(idle()) << cs.name;
+    EXPECT_EQ(s.requestCount(), 3u) << cs.name;
+    EXPECT_EQ(readQueue(), "v/1&date=" + kDate + "\n") << cs.name;
+    m_core.reset();
+  }
+}
+
+TEST_F(AnalyticsClient, SuccessOnTheSecondAttemptStoresNothing) {
+  int calls = 0;
+  std::mutex m;
+  LoopbackServer& s = server([&](const HttpRequest&) {
+    std::lock_guard<std::mutex> lock(m);
+    return ++calls == 1 ? HttpReply{500, ""} : HttpReply{200, R"({"Status":1})"};
+  });
+  Tracker::CTracker& c = core();
+  c.Log().View();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(s.requestCount(), 2u);
+  EXPECT_FALSE(queueExists());
+}
+
+TEST_F(AnalyticsClient, ServerDownQueuesAndTheNextStartResends) {
+  Tracker::CTracker& down = core(settingsFor(LoopbackServer::unusedPort()));
+  down.Log().CustomMetric("menu_intro", "view");
+  down.Log().View();
+  ASSERT_TRUE(idle());
+  std::string line = "c/menu_intro/view~v/1&date=" + kDate;
+  EXPECT_EQ(readQueue(), line + "\n");
+  m_core.reset();
+
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, queryTarget(line));
+  EXPECT_FALSE(queueExists());
+}
+
+TEST_F(AnalyticsClient, ResentLineThatFailsAgainKeepsOneDate) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{500, ""}; });
+  writeQueue("v/1&date=" + kDate + "\n" + "garbage line with blanks\n" + "\n" + "t/y1&date=x\n" + "cut-off");
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(s.requestCount(), 9u);  // three lines, three attempts each
+  std::string stored = readQueue();
+  EXPECT_NE(stored.find("v/1&date=" + kDate + "\n"), std::string::npos);
+  EXPECT_NE(stored.find("t/y1&date=x\n"), std::string::npos);
+  EXPECT_EQ(stored.find("garbage"), std::string::npos);
+  EXPECT_EQ(stored.find("cut-off"), std::string::npos);
+  EXPECT_EQ(stored.size(), ("v/1&date=" + kDate + "\n" + "t/y1&date=x\n" + "\n").size());
+}
+
+TEST_F(AnalyticsClient, EmptyQueueLineIsAnEmptyQuery) {
+  LoopbackServer& s = server();
+  writeQueue("\n");
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, queryTarget(""));
+}
+
+TEST_F(AnalyticsClient, FullQueueFileTakesNoMore) {
+  Tracker::Settings settings = settingsFor(LoopbackServer::unusedPort());
+  std::string almost(Tracker::kQueueFileFullBytes - 1, 'x');
+  {
+    Tracker::CTracker& c = core(settings);
+    c.CheckConnection();  // the start-up resend has run; the file written now stays
+    writeQueue(almost);
+    c.Log().Queue(std::string(500, 'y'), true, true);  // 51,199 bytes: one more line of any length
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(readQueue().size(), almost.size() + 501);
+    c.Log().Queue("z", true, true);  // now full
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(readQueue().size(), almost.size() + 501);
+  }
+}
+
+TEST_F(AnalyticsClient, HugeOrGarbageQueueFileIsReadBounded) {
+  LoopbackServer& s = server();
+  std::string content;
+  content.reserve(10 << 20);
+  std::string line(1999, 'q');
+  while (content.size() < (10u << 20)) content += line + "\n";
+  writeQueue(content);
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(queueExists());
+  // Only what a file written by the client can hold is read back.
+  EXPECT_LE(s.requestCount(), Tracker::kMaxQueueReadBytes / 2000 + 1);
+  EXPECT_GE(s.requestCount(), 20u);
+
+  writeQueue(std::string(10 << 20, 'g'));  // one endless line
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(queueExists());
+}
+
+TEST_F(AnalyticsClient, AtMostEightRequestsRunAndTheRestWaitInOrder) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Hold}; });
+  Tracker::CTracker& c = core();
+  for (int i = 1; i <= 9; ++i) c.Log().Queue("e" + std::to_string(i), true, false);
+  ASSERT_TRUE(s.waitForRequests(8));
+  EXPECT_EQ(c.Requests().RunningCount(), 8u);
+  EXPECT_EQ(c.Requests().WaitingCount(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(s.requestCount(), 8u);
+  s.release();
+  ASSERT_TRUE(idle());
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 9u);
+  EXPECT_EQ(requests.back().target, queryTarget("e9"));
+  EXPECT_FALSE(queueExists());
+}
+
+TEST_F(AnalyticsClient, SilentServerBlocksNothingAndShutdownKeepsTheQuery) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Silent}; });
+  Tracker::Settings settings = settingsFor(s.port());
+  settings.timeoutMs = 60000;
+  Tracker::CTracker& c = core(settings);
+  c.Log().View();  // returns while the request hangs
+  ASSERT_TRUE(s.waitForRequests(1));
+  EXPECT_EQ(c.Requests().RunningCount(), 1u);
+  m_core.reset();  // aborts the transfer, joins the thread, stores the query
+  EXPECT_EQ(readQueue(), "v/1&date=" + kDate + "\n");
+}
+
+TEST_F(AnalyticsClient, SilentServerTimesOutIntoTheQueue) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Silent}; });
+  Tracker::Settings settings = settingsFor(s.port());
+  settings.timeoutMs = 300;
+  Tracker::CTracker& c = core(settings);
+  c.Log().View();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(s.requestCount(), 3u);
+  EXPECT_EQ(readQueue(), "v/1&date=" + kDate + "\n");
+}
+
+TEST_F(AnalyticsClient, PlayTimePingsAfterAMinuteThenEveryThirtySeconds) {
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  for (int i = 0; i < 5; ++i) m_clock->tick(10.0);
+  EXPECT_EQ(c.Log().PingCount(), 0);
+  m_clock->tick(10.0);
+  ASSERT_TRUE(idle());
+  ASSERT_EQ(s.requestCount(), 1u);
+  EXPECT_EQ(s.requests()[0].target, queryTarget("t/y1"));
+  m_clock->tick(10.0);
+  m_clock->tick(10.0);
+  EXPECT_EQ(c.Log().PingCount(), 1);
+  m_clock->tick(10.0);
+  ASSERT_TRUE(idle());
+  ASSERT_EQ(s.requestCount(), 2u);
+  EXPECT_EQ(s.requests()[1].target, queryTarget("t/n2"));
+}
+
+TEST_F(AnalyticsClient, NotConnectedStoresAtOnce) {
+  struct Offline : Tracker::CConnectionInfoBase {
+    void Startup() override {}
+    int Status() override { return 0; }
+  };
+  LoopbackServer& s = server();
+  m_core = std::make_unique<Tracker::CTracker>(settingsFor(s.port()), std::make_unique<Offline>());
+  m_core->Log().View();
+  EXPECT_EQ(readQueue(), "v/1&date=" + kDate + "\n");
+  m_core->Log().ResendFailed();  // not connected: the file stays
+  EXPECT_TRUE(queueExists());
+  EXPECT_EQ(s.requestCount(), 0u);
+}
+
+TEST_F(AnalyticsClient, CrashReportIsAMultipartPost) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "not json"}; });
+  core();
+  Tracker::CLog::SendError("signal = SIGSEGV\nline two\n");
+  auto requests = s.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].target,
+            std::string("/tracker/e.aspx?swfid=123456&url=") + kSource + "&debug=y");
+  EXPECT_EQ(requests[0].host, "g0123456789abcdef.localhost:" + std::to_string(s.port()));
+  EXPECT_EQ(requests[0].contentType.rfind("multipart/form-data", 0), 0u);
+  EXPECT_NE(requests[0].body.find("name=\"stacktrace\"\r\n\r\nsignal = SIGSEGV\nline two\n\r\n"), std::string::npos);
+  m_core.reset();
+  Tracker::CLog::SendError("no core: nothing is sent");
+  EXPECT_EQ(s.requestCount(), 1u);
+}
+
+TEST_F(AnalyticsClient, RejectsMalformedIdentity) {
+  Tracker::Settings settings = settingsFor(1);
+  settings.guid = "0123456789ABCDEF";
+  EXPECT_THROW(Tracker::CTracker{settings}, std::invalid_argument);
+  settings = settingsFor(1);
+  settings.domain = "evil.org/x?";
+  EXPECT_THROW(Tracker::CTracker{settings}, std::invalid_argument);
+  EXPECT_EQ(Tracker::CTracker::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace nettest
