@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/SimpleAudioEngine.h"
 #include "app/ini_store.h"
 
 std::set<IOnReload*> g_reloadListeners;
@@ -15,7 +16,7 @@ void removeReloadListener(IOnReload* listener) { g_reloadListeners.erase(listene
 void reloadAll() {
   loadGameIni(getIniStore());
   // HOOK(texture cache): cocos2d::CCTextureCache::sharedTextureCache()->removeAllTextures();
-  // HOOK(audio engine): CocosDenshion::SimpleAudioEngine::sharedEngine()->unloadAllEffects();
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->unloadAllEffects();
 
   // Walk a copy: a listener may change the set from inside onReload, and one removed meanwhile may be gone.
   const std::vector<IOnReload*> listeners(g_reloadListeners.begin(), g_reloadListeners.end());

@@ -1,4 +1,5 @@
 // The effect half and the sample glue on real OpenAL sources.
+#include "app/reload_registry.h"
 #include "tests/audio/null_output_fixture.h"
 
 namespace {
@@ -172,6 +173,13 @@ TEST_F(EffectEngine, PlaySampleWithEmptyNameOrSoundOffDoesNothing) {
   playSample(("1," + name).c_str());
   EXPECT_TRUE(g_audioEffects.empty());
   EXPECT_TRUE(g_samplesThisFrame.empty());
+}
+
+TEST_F(EffectEngine, ReloadingTheConfigurationDropsEveryLoadedSound) {
+  const std::string a = sound("a", toneWav(kLongMs));
+  ASSERT_NE(engine()->playEffect(a.c_str(), 0, false), 0u);
+  reloadAll();
+  EXPECT_TRUE(g_audioEffects.empty());
 }
 
 }  // namespace
