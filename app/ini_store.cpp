@@ -157,13 +157,14 @@ std::string systemLanguageSuffix() {
 }
 
 IniStore& getIniStore() {
-  static IniStore* store = [] {
-    static IniStore instance;
-    instance.languageSuffix = systemLanguageSuffix();
-    loadGameIni(instance);
-    return &instance;
+  static IniStore store;
+  static const bool loaded = [] {
+    store.languageSuffix = systemLanguageSuffix();
+    loadGameIni(store);
+    return true;
   }();
-  return *store;
+  (void)loaded;
+  return store;
 }
 
 void parseIni(const char* data, size_t size, IniStore& store) {

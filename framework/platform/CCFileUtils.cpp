@@ -70,7 +70,7 @@ unsigned char* CCFileUtils::getFileData(const char* name, const char* /*mode*/, 
   unsigned long ignored = 0;
   if (!size) size = &ignored;
   *size = 0;
-  if (!name || !*name) return nullptr;
+  if (!name) return nullptr;
 
   const std::string archive = archivePath_.empty() ? os::executablePath() : archivePath_;
   ZipEntryData entry = readZipEntry(archive, name);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "test_support.h"
+#include "resource_fixture.h"
 
 namespace {
 
@@ -33,25 +33,8 @@ Read read(const char* name) {
   return r;
 }
 
-class FileUtils : public ::testing::Test {
+class FileUtils : public test_support::ResourceTest {
  protected:
-  void SetUp() override {
-    cwd_ = std::make_unique<test_support::ScopedCwd>(dir_.path());
-    files()->setArchivePath(dir_ / "program");
-    files()->setPopupNotify(true);
-  }
-  void TearDown() override {
-    files()->setArchivePath("");
-    files()->setPopupNotify(true);
-    cwd_.reset();
-  }
-  static CCFileUtils* files() { return CCFileUtils::sharedFileUtils(); }
-  void archiveBytes(const std::string& zip) { test_support::writeFile(dir_ / "program", "\x7f" "ELF code" + zip); }
-  void archive(const ZipBuilder& zip) { archiveBytes(zip.build()); }
-  void loose(const std::string& name, const std::string& text) { test_support::writeFile(dir_ / name, text); }
-
-  TempDir dir_;
-  std::unique_ptr<test_support::ScopedCwd> cwd_;
   BoxRecorder boxes_;
 };
 
@@ -193,7 +176,11 @@ TEST_F(FileUtils, NullOrEmptyNameReadsNothing) {
   unsigned long size = 7;
   EXPECT_EQ(files()->getFileData(nullptr, "rb", &size), nullptr);
   EXPECT_EQ(size, 0u);
+  size = 7;
   EXPECT_EQ(files()->getFileData("", "rb", &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  ASSERT_EQ(boxes_.boxes.size(), 1u);  // an empty include name is reported like any other unreadable one
+  EXPECT_EQ(boxes_.boxes[0].text, "Get data from file() failed!");
 }
 
 TEST_F(FileUtils, FullPathPrefersALooseFileInTheResourceFolder) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/platform/CCFileUtils.h"
-#include "test_support.h"
+#include "resource_fixture.h"
 
 namespace {
 
@@ -124,25 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ParseIniInt,
                                            IntCase{"123456789012345678901234567890", 2147483647}));
 
 // Every test that touches the program's store gets a fixture archive and its own working folder.
-class IniFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    cwd_ = std::make_unique<test_support::ScopedCwd>(dir_.path());
-    files()->setArchivePath(dir_ / "program");
-    files()->setPopupNotify(true);
-  }
-  void TearDown() override {
-    files()->setArchivePath("");
-    cwd_.reset();
-  }
-  static cocos2d::CCFileUtils* files() { return cocos2d::CCFileUtils::sharedFileUtils(); }
-  // The archive behind some executable-like bytes, as the shipped program carries it.
-  void archive(const ZipBuilder& zip) { test_support::writeFile(dir_ / "program", "\x7f" "ELF pretend code" + zip.build()); }
-  void loose(const std::string& name, const std::string& text) { test_support::writeFile(dir_ / name, text); }
-
-  TempDir dir_;
-  std::unique_ptr<test_support::ScopedCwd> cwd_;
-};
+using IniFiles = test_support::ResourceTest;
 
 TEST_F(IniFiles, IncludesLoadBreadthFirstOnceEachAndOverrideEarlierFiles) {
   archive(ZipBuilder()

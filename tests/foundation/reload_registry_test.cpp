@@ -11,7 +11,7 @@
 
 #include "app/ini_store.h"
 #include "framework/platform/CCFileUtils.h"
-#include "test_support.h"
+#include "resource_fixture.h"
 
 namespace {
 
@@ -34,24 +34,21 @@ class Listener : public IOnReload {
   std::function<void()> action_;
 };
 
-class Reload : public ::testing::Test {
+class Reload : public test_support::ResourceTest {
  protected:
   void SetUp() override {
+    ResourceTest::SetUp();
     g_calls.clear();
     g_reloadListeners.clear();
-    cocos2d::CCFileUtils::sharedFileUtils()->setArchivePath(dir_ / "program");
     setGameIni("first");
-    getIniStore();
+    loadGameIni(getIniStore());
   }
   void TearDown() override {
     g_reloadListeners.clear();
-    cocos2d::CCFileUtils::sharedFileUtils()->setArchivePath("");
+    ResourceTest::TearDown();
   }
-  void setGameIni(const std::string& value) {
-    test_support::writeFile(dir_ / "program", ZipBuilder().add("game.ini", "[s]\nk=" + value + "\n").build());
-  }
+  void setGameIni(const std::string& value) { archive(ZipBuilder().add("game.ini", "[s]\nk=" + value + "\n")); }
 
-  test_support::TempDir dir_;
   test_support::BoxRecorder boxes_;
 };
 
