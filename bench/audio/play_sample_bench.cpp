@@ -25,13 +25,13 @@ constexpr int kFrames = 100;
 constexpr int kCallsPerFrame = 10;
 constexpr int kDistinctSamples = 20;
 
-std::unique_ptr<TempFolder> g_folder;
+std::unique_ptr<TempDir> g_folder;
 
 // Frame f, call c: priority c and one of the distinct samples, never twice in a frame; later calls of a frame can
 // take the sources of earlier, lower ones, so drops, steals and plain plays all occur.
 std::string specFor(int frame, int call) {
   const int sample = (frame * kCallsPerFrame + call) % kDistinctSamples;
-  return std::to_string(call) + "," + g_folder->path() + "sample" + std::to_string(sample);
+  return std::to_string(call) + "," + *g_folder / "sample" + std::to_string(sample);
 }
 
 double playSampleRun(int& played) {
@@ -72,7 +72,7 @@ void BM_PlaySampleAgainstDirectPlay(benchmark::State& state) {
     return;
   }
   setSoundOn(true);
-  const std::string first = g_folder->path() + "sample0.wav";
+  const std::string first = *g_folder / "sample0.wav";
 
   double sampleSeconds = 0;
   double directSeconds = 0;
@@ -81,7 +81,7 @@ void BM_PlaySampleAgainstDirectPlay(benchmark::State& state) {
     // Every run starts with the sounds loaded and nothing playing.
     engine->unloadAllEffects();
     for (int i = 0; i < kDistinctSamples; ++i) {
-      engine->loadEffect((g_folder->path() + "sample" + std::to_string(i) + ".wav").c_str());
+      engine->loadEffect((*g_folder / "sample" + std::to_string(i) + ".wav").c_str());
     }
     const double seconds = playSampleRun(played);
     directSeconds += directPlayRun(g_audioEffects.at(first).buffer);
@@ -100,12 +100,12 @@ BENCHMARK(BM_PlaySampleAgainstDirectPlay)->UseManualTime()->Unit(benchmark::kMic
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = std::make_unique<TempFolder>();
+  g_folder = std::make_unique<TempDir>();
   // Before the first OpenAL call: OpenAL Soft reads its configuration once.
   useOpenAlConfig(g_folder->path(), "[general]\ndrivers = null\n");
   setenv("XDG_DATA_HOME", g_folder->path().c_str(), 1);
   for (int i = 0; i < kDistinctSamples; ++i) {
-    writeBytes(g_folder->path() + "sample" + std::to_string(i) + ".wav", toneWav(500));
+    writeBytes(*g_folder / "sample" + std::to_string(i) + ".wav", toneWav(500));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

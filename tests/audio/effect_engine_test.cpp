@@ -56,13 +56,16 @@ TEST_F(EffectEngine, BufferHoldsWhatTheFileHoldsAndNothingElse) {
       EXPECT_EQ(bufferValue(path, AL_BITS), 16);
     }
   }
-  EXPECT_EQ(bufferValue(folder_->path() + "stereo.wav", AL_FREQUENCY), 22050);
+  EXPECT_EQ(bufferValue(*folder_ / "stereo.wav", AL_FREQUENCY), 22050);
 }
 
 TEST_F(EffectEngine, UnreadableSoundStaysSilentButTakesASource) {
-  const std::string missing = folder_->path() + "missing.wav";
+  const std::string missing = *folder_ / "missing.wav";
+  test_support::BoxRecorder notices;
   const unsigned int source = engine()->playEffect(missing.c_str(), 0, false);
   ASSERT_NE(source, 0u);
+  ASSERT_EQ(notices.boxes.size(), 1u);
+  EXPECT_EQ(notices.boxes[0].text, "Get data from file(" + missing + ") failed!");
   EXPECT_EQ(bufferValue(missing, AL_SIZE), 0);
   EXPECT_TRUE(waitUntilStopped(source));
   EXPECT_EQ(liveSources(), 1u);
@@ -83,7 +86,7 @@ TEST_F(EffectEngine, FullAndNothingLowerDropsTheRequestHigherStealsTheFirstFound
   const unsigned int stolen = engine()->playEffect(f.c_str(), 3, false);
   ASSERT_NE(stolen, 0u);
   // OpenAL hands a deleted name out again, so the tables tell which source went: the one of "a", first in path order.
-  EXPECT_TRUE(sourcesOf(folder_->path() + "a.wav").empty());
+  EXPECT_TRUE(sourcesOf(*folder_ / "a.wav").empty());
   EXPECT_EQ(sourcesOf(f), (std::vector<ALuint>{stolen}));
   for (size_t i = 1; i < playing.size(); ++i) EXPECT_EQ(state(playing[i]), AL_PLAYING);
   EXPECT_EQ(state(stolen), AL_PLAYING);
@@ -100,8 +103,8 @@ TEST_F(EffectEngine, LowestPriorityLosesFirstAmongEquals) {
   const std::string f = sound("f", toneWav(kLongMs));
   EXPECT_EQ(engine()->playEffect(f.c_str(), 0, false), 0u) << "equal priority never steals";
   ASSERT_NE(engine()->playEffect(f.c_str(), 1, false), 0u);
-  EXPECT_TRUE(sourcesOf(folder_->path() + "b.wav").empty());
-  EXPECT_EQ(sourcesOf(folder_->path() + "c.wav"), (std::vector<ALuint>{playing[2]}));
+  EXPECT_TRUE(sourcesOf(*folder_ / "b.wav").empty());
+  EXPECT_EQ(sourcesOf(*folder_ / "c.wav"), (std::vector<ALuint>{playing[2]}));
   EXPECT_EQ(liveSources(), 5u);
 }
 
@@ -148,7 +151,7 @@ TEST_F(EffectEngine, UnloadAllEffectsDeletesEverythingAndSoundsAreReadAgain) {
 }
 
 TEST_F(EffectEngine, PlaySampleStartsANameOncePerFrame) {
-  const std::string name = folder_->path() + "bomb";
+  const std::string name = *folder_ / "bomb";
   sound("bomb", toneWav(kLongMs));
   const std::string spec = "5," + name;
   playSample(spec.c_str());
@@ -163,7 +166,7 @@ TEST_F(EffectEngine, PlaySampleStartsANameOncePerFrame) {
 }
 
 TEST_F(EffectEngine, PlaySampleWithEmptyNameOrSoundOffDoesNothing) {
-  const std::string name = folder_->path() + "click";
+  const std::string name = *folder_ / "click";
   sound("click", toneWav(kShortMs));
   playSample("4,");
   EXPECT_TRUE(g_audioEffects.empty());

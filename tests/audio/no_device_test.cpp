@@ -16,19 +16,19 @@ using CocosDenshion::SimpleAudioEngine;
 class NoAudioDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<TempFolder>();
+    folder_ = std::make_unique<TempDir>();
     // A backend list naming nothing that exists: OpenAL Soft opens no device at all.
     useOpenAlConfig(folder_->path(), "[general]\ndrivers = no-such-backend\n");
     setenv("XDG_DATA_HOME", folder_->path().c_str(), 1);
   }
   static void TearDownTestSuite() { folder_.reset(); }
-  inline static std::unique_ptr<TempFolder> folder_;
+  inline static std::unique_ptr<TempDir> folder_;
 };
 
 TEST_F(NoAudioDevice, EffectsAndMusicDoNothing) {
   SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
   EXPECT_FALSE(engine->hasOutput());
-  const std::string path = folder_->path() + "a.wav";
+  const std::string path = *folder_ / "a.wav";
   writeBytes(path, toneWav(50));
 
   EXPECT_EQ(engine->playEffect(path.c_str(), 5, false), 0u);
@@ -36,7 +36,7 @@ TEST_F(NoAudioDevice, EffectsAndMusicDoNothing) {
   EXPECT_TRUE(g_audioEffects.empty());
 
   setSoundOn(true);
-  playSample((folder_->path() + "a").c_str());
+  playSample((*folder_ / "a").c_str());
   EXPECT_TRUE(g_audioEffects.empty());
 
   engine->playBackgroundMusic(path.c_str(), true);

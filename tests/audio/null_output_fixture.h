@@ -22,7 +22,7 @@ constexpr int kShortMs = 10;   // finished within a few mixer periods
 class EffectEngine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<TempFolder>();
+    folder_ = std::make_unique<TempDir>();
     useOpenAlConfig(folder_->path(), "[general]\ndrivers = null\n");
     setenv("XDG_DATA_HOME", folder_->path().c_str(), 1);
   }
@@ -42,7 +42,7 @@ class EffectEngine : public ::testing::Test {
 
   // Writes <folder>/<name>.wav and returns that path.
   static std::string sound(const std::string& name, const std::vector<unsigned char>& image) {
-    const std::string path = folder_->path() + name + ".wav";
+    const std::string path = *folder_ / name + ".wav";
     writeBytes(path, image);
     return path;
   }
@@ -71,6 +71,6 @@ class EffectEngine : public ::testing::Test {
     return value;
   }
 
-  inline static std::unique_ptr<TempFolder> folder_;
+  inline static std::unique_ptr<TempDir> folder_;
 };
 

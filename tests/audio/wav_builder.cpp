@@ -4,10 +4,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -69,30 +65,17 @@ std::vector<unsigned char> toneWav(int milliseconds) {
 }
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  test_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<unsigned char> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brelloquin_audio_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern + "/";
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  const std::string bytes = test_support::readFile(path).value_or(std::string());
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 void useOpenAlConfig(const std::string& folder, const std::string& text) {
-  const std::string path = folder + "alsoft.conf";
-  writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+  const std::string path = folder + "/alsoft.conf";
+  test_support::writeFile(path, text);
   setenv("ALSOFT_CONF", path.c_str(), 1);
 }
 

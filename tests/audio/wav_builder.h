@@ -1,9 +1,13 @@
 #pragma once
-// Test sounds written byte by byte, and the temporary folder and OpenAL configuration the audio tests run in.
+// Test sounds written byte by byte, and the OpenAL configuration the audio tests run in.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/foundation/test_support.h"
+
+using test_support::TempDir;
 
 struct WavSpec {
   uint16_t formatTag = 1;
@@ -29,21 +33,7 @@ std::vector<unsigned char> toneWav(int milliseconds);
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> readBytes(const std::string& path);
 
-// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  // The folder path ending in '/'.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Writes <folder>alsoft.conf with the text and points ALSOFT_CONF at it. OpenAL Soft reads its configuration once per
+// Writes <folder>/alsoft.conf with the text and points ALSOFT_CONF at it. OpenAL Soft reads its configuration once per
 // process, at its first call, so this must run before anything opens a device.
 void useOpenAlConfig(const std::string& folder, const std::string& text);
 

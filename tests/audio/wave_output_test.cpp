@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,7 +46,7 @@ class WaveOutput : public ::testing::Test {
   // Runs the body in a child process with the wave backend writing to <folder>/<name>.out.wav; returns that file.
   template <typename Body>
   std::vector<unsigned char> render(const std::string& name, Body body) {
-    const std::string output = folder_.path() + name + ".out.wav";
+    const std::string output = folder_ / name + ".out.wav";
     const pid_t child = fork();
     if (child == 0) {
       useOpenAlConfig(folder_.path(), "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\n"
@@ -61,11 +62,11 @@ class WaveOutput : public ::testing::Test {
     return readBytes(output);
   }
 
-  TempFolder folder_;
+  TempDir folder_;
 };
 
 TEST_F(WaveOutput, PlayedSampleIsMixedIntoTheOutput) {
-  const std::string name = folder_.path() + "blip";
+  const std::string name = folder_ / "blip";
   writeBytes(name + ".wav", toneWav(100));
 
   const std::vector<unsigned char> quiet = render("quiet", [] {
