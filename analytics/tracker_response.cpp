@@ -19,9 +19,13 @@ bool parseObject(std::string_view body, Json::Value& root) {
   return root.isObject();
 }
 
+const Json::Value* memberOf(const Json::Value& root, const char* name) {
+  return root.find(name, name + std::char_traits<char>::length(name));
+}
+
 // A member counts only when it holds an integer that fits; a string, array or fraction does not.
 bool integralMember(const Json::Value& root, const char* name, int& out) {
-  const Json::Value* member = root.find(name, name + std::char_traits<char>::length(name));
+  const Json::Value* member = memberOf(root, name);
   if (!member || !member->isInt()) return false;
   if (member->isDouble() && member->asDouble() != static_cast<double>(member->asInt())) return false;
   out = member->asInt();
@@ -54,7 +58,7 @@ std::shared_ptr<CTrackerResponse> buildResponse(TransferStatus status, long http
     bool haveStatus = integralMember(root, "Status", replyStatus);
     bool haveError = integralMember(root, "ErrorCode", errorCode);
     if (haveStatus && replyStatus == 1) {
-      const Json::Value* data = root.find("Data", "Data" + 4);
+      const Json::Value* data = memberOf(root, "Data");
       response->success = true;
       response->errorCode = haveError ? errorCode : 0;
       if (data) {
