@@ -1,8 +1,6 @@
 #include "app/SimpleAudioEngine.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -45,14 +43,12 @@ void pruneStopped(AudioEffectEntry& entry) {
   }
 }
 
+// The current folder with a trailing '/', of any length; "/" when it cannot be read (removed, no permission).
 std::string currentFolder() {
-  std::string folder(256, '\0');
-  while (getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
-    folder.resize(folder.size() * 2);
-  }
-  folder.resize(folder.find('\0'));
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  if (error || folder.empty()) return "/";
+  if (folder.back() != '/') folder += '/';
   return folder;
 }
 

@@ -16,7 +16,7 @@
 
 using CocosDenshion::SimpleAudioEngine;
 
-constexpr int kLongMs = 3000;  // still playing while a test runs
+constexpr int kLongMs = 10000;  // still playing while a test runs, even on a loaded machine
 constexpr int kShortMs = 10;   // finished within a few mixer periods
 
 class EffectEngine : public ::testing::Test {
