@@ -1,0 +1,234 @@
+#include "analytics/stack_walker.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <elfutils/libdwfl.h>
+#define UNW_LOCAL_ONLY
+#include <libunwind.h>
+
+namespace {
+
+struct RawFrame {
+  uint64_t pc;
+  bool exact;  // the faulting instruction itself rather than a return address
+};
+
+// Only unwinding, into a fixed array: no allocation while the stack may be in any state.
+int captureFrames(const ucontext_t* context, RawFrame* frames, int maxFrames) {
+  unw_cursor_t cursor;
+  unw_context_t here;
+  bool fromSignalContext = false;
+#if defined(__x86_64__)
+  // On x86-64 libunwind's context is the kernel's ucontext, so the walk can begin at the faulting instruction.
+  static_assert(std::is_same_v<unw_context_t, ucontext_t>);
+  if (context != nullptr) {
+    if (unw_init_local2(&cursor, const_cast<ucontext_t*>(context), UNW_INIT_SIGNAL_FRAME) < 0)
+      return 0;
+    fromSignalContext = true;
+  }
+#endif
+  if (!fromSignalContext) {
+    if (unw_getcontext(&here) < 0 || unw_init_local(&cursor, &here) < 0)
+      return 0;
+    if (unw_step(&cursor) <= 0)  // this function's own frame
+      return 0;
+  }
+  int count = 0;
+  bool nextExact = fromSignalContext;
+  do {
+    unw_word_t ip = 0;
+    if (unw_get_reg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0)
+      break;
+    const bool trampoline = unw_is_signal_frame(&cursor) > 0;
+    if (trampoline) {
+      // Walking from inside a handler: everything so far was the handler's own frames.
+      if (!fromSignalContext)
+        count = 0;
+    } else {
+      frames[count++] = RawFrame{static_cast<uint64_t>(ip), nextExact};
+    }
+    nextExact = trampoline;
+  } while (count < maxFrames && unw_step(&cursor) > 0);
+  return count;
+}
+
+std::string baseName(const char* path) {
+  if (path == nullptr)
+    return {};
+  const char* slash = std::strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+std::string demangle(const std::string& name) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                    &std::free);
+  return status == 0 && plain != nullptr ? std::string(plain.get()) : std::string();
+}
+
+// Separate debug files only from this machine's build-id tree: a crash must never download symbols.
+int findLocalDebuginfo(Dwfl_Module* mod, void** userdata, const char* modname, Dwarf_Addr base, const char* file,
+                       const char* debuglink, GElf_Word crc, char** debuginfoPath) {
+  return dwfl_build_id_find_debuginfo(mod, userdata, modname, base, file, debuglink, crc, debuginfoPath);
+}
+
+const Dwfl_Callbacks kCallbacks = {
+    dwfl_linux_proc_find_elf,
+    findLocalDebuginfo,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+struct StackWalker::Symbols {
+  Dwfl* dwfl = nullptr;
+  ~Symbols() {
+    if (dwfl != nullptr)
+      dwfl_end(dwfl);
+  }
+};
+
+StackWalker::StackWalker(pid_t processId) : m_processId(processId), m_symbols(std::make_unique<Symbols>()) {}
+
+StackWalker::~StackWalker() = default;
+
+void StackWalker::AppendCallstack(std::string& text, const ucontext_t* context) {
+  if (m_lines.empty())
+    ShowCallstack(context);
+  if (m_lines.empty())
+    text += "stack to short";
+  for (const std::string& line : m_lines)
+    text += line;
+}
+
+bool StackWalker::ShowCallstack(const ucontext_t* context) {
+  RawFrame frames[kMaxFrames];
+  const int count = captureFrames(context, frames, kMaxFrames);
+  if (!m_modulesLoaded)
+    m_modulesLoaded = loadModules();
+  for (int i = 0; i < count; ++i) {
+    CallstackEntry entry;
+    // A return address points behind the call; one byte back lies inside the calling line.
+    describe(frames[i].pc, frames[i].exact ? frames[i].pc : frames[i].pc - 1, entry);
+    OnCallstackEntry(i == 0 ? firstEntry : nextEntry, entry);
+  }
+  OnCallstackEntry(lastEntry, CallstackEntry{});
+  return count > 0;
+}
+
+bool StackWalker::loadModules() {
+  Dwfl* dwfl = dwfl_begin(&kCallbacks);
+  if (dwfl == nullptr) {
+    OnLookupError("dwfl_begin", 0);
+    return false;
+  }
+  dwfl_report_begin(dwfl);
+  const int failed = dwfl_linux_proc_report(dwfl, m_processId);
+  dwfl_report_end(dwfl, nullptr, nullptr);
+  if (failed != 0) {
+    OnLookupError("dwfl_linux_proc_report", 0);
+    dwfl_end(dwfl);
+    return false;
+  }
+  m_symbols->dwfl = dwfl;
+  return true;
+}
+
+void StackWalker::describe(uint64_t pc, uint64_t lookupAddress, CallstackEntry& entry) {
+  entry.offset = pc;
+  Dwfl_Module* module = m_symbols->dwfl != nullptr ? dwfl_addrmodule(m_symbols->dwfl, lookupAddress) : nullptr;
+  if (module != nullptr) {
+    Dwarf_Addr start = 0;
+    const char* mainFile = nullptr;
+    const char* name =
+        dwfl_module_info(module, nullptr, &start, nullptr, nullptr, nullptr, &mainFile, nullptr);
+    entry.moduleName = baseName(name);
+    entry.baseOfImage = start;
+    entry.loadedImageName = baseName(mainFile != nullptr ? mainFile : name);
+
+    GElf_Off offset = 0;
+    GElf_Sym symbol;
+    if (const char* symbolName =
+            dwfl_module_addrinfo(module, lookupAddress, &offset, &symbol, nullptr, nullptr, nullptr)) {
+      entry.name = symbolName;
+      entry.offsetFromSmybol = offset;
+    }
+    if (Dwfl_Line* line = dwfl_module_getsrc(module, lookupAddress)) {
+      int lineNumber = 0;
+      if (const char* file = dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr)) {
+        entry.lineFileName = baseName(file);
+        entry.lineNumber = static_cast<uint32_t>(lineNumber);
+      }
+    }
+  }
+  if (entry.moduleName.empty() || entry.name.empty()) {
+    // The dynamic loader still knows exported names and modules when the debug data gave nothing.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(lookupAddress), &info) != 0) {
+      if (entry.moduleName.empty() && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+        entry.moduleName = baseName(info.dli_fname);
+        entry.loadedImageName = entry.moduleName;
+        entry.baseOfImage = reinterpret_cast<uint64_t>(info.dli_fbase);
+      }
+      if (entry.name.empty() && info.dli_sname != nullptr) {
+        entry.name = info.dli_sname;
+        entry.offsetFromSmybol = lookupAddress - reinterpret_cast<uint64_t>(info.dli_saddr);
+      }
+    }
+  }
+  if (entry.name.empty())
+    OnLookupError("symbol", pc);
+  else
+    entry.undName = entry.undFullName = demangle(entry.name);
+  if (entry.lineFileName.empty())
+    OnLookupError("source line", pc);
+  if (entry.moduleName.empty())
+    OnLookupError("module", pc);
+}
+
+std::string StackWalker::formatFrameLine(const CallstackEntry& entry) {
+  std::string name = entry.name.empty() ? "(function-name not available)" : entry.name;
+  if (!entry.undName.empty())
+    name = entry.undName;
+  if (!entry.undFullName.empty())
+    name = entry.undFullName;
+  char buffer[1024];
+  int length;
+  if (entry.lineFileName.empty()) {
+    // Load addresses change with every start; the offset into the named module is what finds the code again.
+    const bool known = !entry.moduleName.empty();
+    const uint64_t address = known ? entry.offset - entry.baseOfImage : entry.offset;
+    length = std::snprintf(buffer, sizeof buffer, "%016" PRIX64 " (%s): %s: %s\n", address,
+                           known ? entry.moduleName.c_str() : "(module-name not available)",
+                           "(filename not available)", name.c_str());
+  } else {
+    length = std::snprintf(buffer, sizeof buffer, "%s (%" PRIu32 "): %s\n", entry.lineFileName.c_str(),
+                           entry.lineNumber, name.c_str());
+  }
+  if (length < 0)
+    return {};
+  if (static_cast<size_t>(length) >= sizeof buffer)
+    buffer[sizeof buffer - 2] = '\n';  // cut, but every line still ends its line
+  return buffer;
+}
+
+void StackWalker::OnCallstackEntry(CallstackEntryType type, const CallstackEntry& entry) {
+  if (type == lastEntry || entry.offset == 0)
+    return;
+  m_lines.push_back(formatFrameLine(entry));
+}
+
+void StackWalker::OnLookupError(const char* what, uint64_t address) {
+  char buffer[1024];
+  std::snprintf(buffer, sizeof buffer, "ERROR: %s (Address: %016" PRIX64 ")\n", what, address);
+  OnOutput(buffer);
+}
+
+void StackWalker::OnOutput(const char*) {}

@@ -1,0 +1,125 @@
+// A small program the crash tests start: it sets up the analytics client the way the game does, then crashes in
+// the way its first argument names.
+//   crash_child <mode> [time-limit-seconds]
+// Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), quit (waits for SIGINT or SIGTERM
+// with a quit hook set), idle (waits without one).
+
+#include "analytics/crash_handler.h"
+
+#include <barrier>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+volatile int g_stopDepth = 0;  // never reached; keeps the compiler from proving the recursion endless
+volatile sig_atomic_t g_quit = 0;
+
+// The sanitizer build would report these faults itself before they happen; the test wants the real signal.
+__attribute__((noinline, no_sanitize("undefined"))) void crashByNullPointer() {
+  volatile int* volatile pointer = nullptr;
+  *pointer = 42;
+}
+
+__attribute__((noinline)) void crashByAbort() {
+  std::abort();
+}
+
+__attribute__((noinline)) int crashByStackOverflow(int depth) {
+  volatile char padding[512];
+  padding[depth % sizeof padding] = static_cast<char>(depth);
+  if (depth == g_stopDepth - 1)
+    return padding[0];
+  return crashByStackOverflow(depth + 1) + padding[depth % sizeof padding];
+}
+
+__attribute__((noinline)) int crashByBusError() {
+  // Reading a mapped page past the end of its file raises SIGBUS.
+  const int file = memfd_create("crash_child", 0);
+  auto* page = static_cast<volatile char*>(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
+  return page[0];
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) int crashByDivision() {
+  volatile int zero = 0;
+  return 1 / zero;
+}
+
+__attribute__((noinline)) void crashByIllegalInstruction() {
+  __builtin_trap();
+}
+
+std::barrier<> g_together(2);
+
+__attribute__((noinline)) void crashInThread() {
+  g_together.arrive_and_wait();
+  crashByNullPointer();
+}
+
+void crashInTwoThreads() {
+  std::thread first(crashInThread);
+  std::thread second(crashInThread);
+  first.join();
+  second.join();
+}
+
+void onQuit(int) {
+  g_quit = 1;
+}
+
+int waitForQuit(bool withHook) {
+  if (withHook)
+    setQuitRequestHook(onQuit);
+  // Blocked until the wait, so a signal that comes right after "ready" cannot slip past it.
+  sigset_t quitSignals, previous;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  sigprocmask(SIG_BLOCK, &quitSignals, &previous);
+  std::puts("ready");
+  std::fflush(stdout);
+  while (g_quit == 0)
+    sigsuspend(&previous);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s mode [time-limit-seconds]\n", argv[0]);
+    return 2;
+  }
+  if (argc > 2)
+    setCrashReportTimeLimit(static_cast<unsigned>(std::atoi(argv[2])));
+  installCrashHandler();
+
+  const std::string mode = argv[1];
+  if (mode == "null")
+    crashByNullPointer();
+  else if (mode == "abort")
+    crashByAbort();
+  else if (mode == "overflow")
+    return crashByStackOverflow(0);
+  else if (mode == "bus")
+    return crashByBusError();
+  else if (mode == "fpe")
+    return crashByDivision();
+  else if (mode == "ill")
+    crashByIllegalInstruction();
+  else if (mode == "threads")
+    crashInTwoThreads();
+  else if (mode == "quit")
+    return waitForQuit(true);
+  else if (mode == "idle")
+    return waitForQuit(false);
+  std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
+  return 2;
+}

@@ -1,0 +1,253 @@
+// Starts crash_child in the ways it can die and checks what reaches a loopback analytics service: exactly one crash
+// report per crash, naming the faulting function and its source file, and a child that dies of its own signal.
+
+#include "tests/crash/loopback_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCrashPage = "/tracker/e.aspx?swfid=";
+constexpr const char* kReportEnd = "\n\ngame infromation: \n ";
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "crash_test_XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// One run of crash_child with the analytics service pointed at a loopback port.
+class Child {
+public:
+  Child(const std::vector<std::string>& arguments, int servicePort) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (std::strncmp(*entry, "BRELLOQUIN_", 11) != 0 && std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0 &&
+          std::strncmp(*entry, "XDG_DATA_HOME=", 14) != 0)
+        environment.emplace_back(*entry);
+    environment.push_back("BRELLOQUIN_ANALYTICS_DOMAIN=localhost:" + std::to_string(servicePort));
+    environment.push_back("XDG_DATA_HOME=" + m_data.path.string());
+    // The sanitizer runtime must leave the crash signals to the handler under test.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                          ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+                          ":allow_user_segv_handler=1:detect_leaks=0");
+    std::vector<std::string> argv = {CRASH_CHILD_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv)
+      argp.push_back(a.data());
+    argp.push_back(nullptr);
+    for (std::string& e : environment)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe failed");
+    m_started = Clock::now();
+    m_pid = fork();
+    if (m_pid == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      dup2(out[1], STDOUT_FILENO);
+      execve(argp[0], argp.data(), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    m_stdout = out[0];
+    m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+  }
+
+  ~Child() {
+    if (!m_status) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    close(m_stdout);
+    if (m_pidfd >= 0)
+      close(m_pidfd);
+  }
+
+  // Waits for the line "ready" on the child's output.
+  bool waitReady(std::chrono::milliseconds limit) {
+    std::string seen;
+    const auto deadline = Clock::now() + limit;
+    while (seen.find("ready\n") == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      pollfd p{m_stdout, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+        return false;
+      char chunk[256];
+      const ssize_t n = read(m_stdout, chunk, sizeof chunk);
+      if (n <= 0)
+        return false;
+      seen.append(chunk, static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  void signal(int signalNumber) { kill(m_pid, signalNumber); }
+
+  // The wait status once the child has ended within `limit`; nothing when it is still running then.
+  std::optional<int> waitEnd(std::chrono::milliseconds limit) {
+    pollfd p{m_pidfd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(limit.count())) <= 0)
+      return std::nullopt;
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_status = status;
+    m_lifetime = Clock::now() - m_started;
+    return m_status;
+  }
+
+  Clock::duration lifetime() const { return m_lifetime; }
+
+private:
+  TempFolder m_data;
+  pid_t m_pid = -1;
+  int m_pidfd = -1;
+  int m_stdout = -1;
+  Clock::time_point m_started;
+  Clock::duration m_lifetime{};
+  std::optional<int> m_status;
+};
+
+constexpr std::chrono::seconds kDeathLimit{20};
+
+::testing::AssertionResult diedOf(const std::optional<int>& status, int signalNumber) {
+  if (!status)
+    return ::testing::AssertionFailure() << "the child did not end in time";
+  if (!WIFSIGNALED(*status))
+    return ::testing::AssertionFailure() << "the child exited with " << WEXITSTATUS(*status);
+  if (WTERMSIG(*status) != signalNumber)
+    return ::testing::AssertionFailure() << "the child died of signal " << WTERMSIG(*status);
+  return ::testing::AssertionSuccess();
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+struct CrashCase {
+  const char* mode;
+  int signalNumber;
+  const char* signalLine;
+  const char* function;  // a frame of the report names it
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) {
+  *out << c.mode;
+}
+
+class CrashReport : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashReport, OneReportThenDeathBySignal) {
+  const CrashCase& c = GetParam();
+  LoopbackHttpServer service;
+  Child child({c.mode}, service.port());
+  ASSERT_TRUE(diedOf(child.waitEnd(kDeathLimit), c.signalNumber));
+
+  const auto reports = service.requestsTo(kCrashPage);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].method, "POST");
+  EXPECT_NE(reports[0].target.find("&debug=y"), std::string::npos) << reports[0].target;
+  const std::string report = reports[0].formField("stacktrace");
+  EXPECT_EQ(report.rfind(std::string("signal = ") + c.signalLine + "\n", 0), 0u) << report;
+  EXPECT_NE(report.find(c.function), std::string::npos) << report;
+  EXPECT_NE(report.find("crash_child.cpp ("), std::string::npos) << report;
+  EXPECT_TRUE(endsWith(report, kReportEnd)) << report;
+  // Only base names leave the machine: no folder of the build or the sources.
+  EXPECT_EQ(report.find(BRELLOQUIN_SOURCE_DIR), std::string::npos) << report;
+  EXPECT_EQ(report.find(BRELLOQUIN_BINARY_DIR), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CrashReport,
+    ::testing::Values(CrashCase{"null", SIGSEGV, "SIGSEGV", "crashByNullPointer"},
+                      CrashCase{"abort", SIGABRT, "SIGABRT", "crashByAbort"},
+                      CrashCase{"overflow", SIGSEGV, "SIGSEGV", "crashByStackOverflow"},
+                      CrashCase{"bus", SIGBUS, "SIGBUS", "crashByBusError"},
+                      CrashCase{"fpe", SIGFPE, "SIGFPE", "crashByDivision"},
+                      CrashCase{"ill", SIGILL, "SIGILL", "crashByIllegalInstruction"},
+                      CrashCase{"threads", SIGSEGV, "SIGSEGV", "crashByNullPointer"}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mode); });
+
+TEST(CrashReportService, DownStillLetsTheProcessDie) {
+  Child child({"null"}, unusedLoopbackPort());
+  EXPECT_TRUE(diedOf(child.waitEnd(kDeathLimit), SIGSEGV));
+}
+
+TEST(CrashReportService, NeverAnsweringEndsAtTheTimeLimit) {
+  LoopbackHttpServer service(LoopbackHttpServer::Mode::NeverAnswer);
+  Child child({"null", "1"}, service.port());
+  ASSERT_TRUE(diedOf(child.waitEnd(kDeathLimit), SIGSEGV));
+  EXPECT_LT(child.lifetime(), std::chrono::seconds(10));
+  EXPECT_EQ(service.requestsTo(kCrashPage).size(), 1u);
+}
+
+struct QuitCase {
+  const char* mode;
+  int signalNumber;
+  bool endsCleanly;  // exit status 0 rather than death by the signal
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) {
+  *out << c.mode << " " << c.signalNumber;
+}
+
+class QuitSignal : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitSignal, EndsWithoutReport) {
+  const QuitCase& c = GetParam();
+  LoopbackHttpServer service;
+  Child child({c.mode}, service.port());
+  ASSERT_TRUE(child.waitReady(kDeathLimit));
+  child.signal(c.signalNumber);
+  const std::optional<int> status = child.waitEnd(kDeathLimit);
+  ASSERT_TRUE(status.has_value());
+  if (c.endsCleanly) {
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  } else {
+    EXPECT_TRUE(diedOf(status, c.signalNumber));
+  }
+  EXPECT_TRUE(service.requestsTo(kCrashPage).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
+                         ::testing::Values(QuitCase{"quit", SIGINT, true}, QuitCase{"quit", SIGTERM, true},
+                                           QuitCase{"idle", SIGINT, false}, QuitCase{"idle", SIGTERM, false}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) {
+                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signalNumber);
+                         });
+
+}  // namespace
