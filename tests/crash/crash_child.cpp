@@ -48,8 +48,9 @@ __attribute__((noinline)) int crashByBusError() {
 }
 
 __attribute__((noinline, no_sanitize("undefined"))) int crashByDivision() {
+  volatile int dividend = 1;
   volatile int zero = 0;
-  return 1 / zero;
+  return dividend / zero;
 }
 
 __attribute__((noinline)) void crashByIllegalInstruction() {

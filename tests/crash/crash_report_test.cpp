@@ -54,10 +54,11 @@ public:
         environment.emplace_back(*entry);
     environment.push_back("BRELLOQUIN_ANALYTICS_DOMAIN=localhost:" + std::to_string(servicePort));
     environment.push_back("XDG_DATA_HOME=" + m_data.path.string());
-    // The sanitizer runtime must leave the crash signals to the handler under test.
+    // The sanitizer runtime must leave the crash signals to the handler under test, and must not put its own small
+    // alternate signal stack in place of the handler's.
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
-                          ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+                          ":use_sigaltstack=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
                           ":allow_user_segv_handler=1:detect_leaks=0");
     std::vector<std::string> argv = {CRASH_CHILD_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
