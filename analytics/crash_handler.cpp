@@ -1,7 +1,9 @@
 #include "analytics/crash_handler.h"
 
 #include "analytics/crash_signal_stack.h"
+#include "analytics/log.h"
 #include "analytics/stack_walker.h"
+#include "analytics/tracker.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -79,11 +81,8 @@ bool crashReportsDisabled() {
 }
 
 std::string currentGameInfo() {
-  return {};  // TODO: the client core's game-info text
-}
-
-void sendReport(const std::string& report) {
-  (void)!write(STDERR_FILENO, report.data(), report.size());  // TODO: Tracker::CLog::SendError
+  const Tracker::CTracker* core = Tracker::CTracker::Instance();
+  return core != nullptr ? core->GameInfo() : std::string();
 }
 
 }  // namespace
@@ -124,7 +123,8 @@ void crashSignalHandler(int signalNumber, siginfo_t*, void* context) {
   }
   g_reportSignal.store(signalNumber);
   startTimeLimit();
-  sendReport(crashReportText(signalNumber, currentGameInfo(), static_cast<const ucontext_t*>(context)));
+  const auto* interrupted = static_cast<const ucontext_t*>(context);
+  Tracker::CLog::SendError(crashReportText(signalNumber, currentGameInfo(), interrupted));
   dieWithSignal(signalNumber);
 }
 

@@ -5,6 +5,8 @@
 // with a quit hook set), idle (waits without one).
 
 #include "analytics/crash_handler.h"
+#include "analytics/tracker.h"
+#include "analytics/tracker_settings.h"
 
 #include <barrier>
 #include <csignal>
@@ -20,7 +22,6 @@
 namespace {
 
 volatile int g_stopDepth = 0;  // never reached; keeps the compiler from proving the recursion endless
-volatile sig_atomic_t g_quit = 0;
 
 // The sanitizer build would report these faults itself before they happen; the test wants the real signal.
 __attribute__((noinline, no_sanitize("undefined"))) void crashByNullPointer() {
@@ -71,23 +72,24 @@ void crashInTwoThreads() {
   second.join();
 }
 
+int g_quitPipe[2] = {-1, -1};
+
+// The signal may reach any thread, so the hook only wakes the main thread through a pipe.
 void onQuit(int) {
-  g_quit = 1;
+  const char byte = 1;
+  (void)!write(g_quitPipe[1], &byte, 1);
 }
 
 int waitForQuit(bool withHook) {
+  if (pipe(g_quitPipe) != 0)
+    return 3;
   if (withHook)
     setQuitRequestHook(onQuit);
-  // Blocked until the wait, so a signal that comes right after "ready" cannot slip past it.
-  sigset_t quitSignals, previous;
-  sigemptyset(&quitSignals);
-  sigaddset(&quitSignals, SIGINT);
-  sigaddset(&quitSignals, SIGTERM);
-  sigprocmask(SIG_BLOCK, &quitSignals, &previous);
   std::puts("ready");
   std::fflush(stdout);
-  while (g_quit == 0)
-    sigsuspend(&previous);
+  char byte;
+  while (read(g_quitPipe[0], &byte, 1) < 0) {
+  }
   return 0;
 }
 
@@ -100,7 +102,12 @@ int main(int argc, char** argv) {
   }
   if (argc > 2)
     setCrashReportTimeLimit(static_cast<unsigned>(std::atoi(argv[2])));
+  // As the game starts its client: the core first, then the handler, then the game-info text.
+  Tracker::Settings settings = Tracker::defaultSettings(Tracker::kDefaultGameId, Tracker::kDefaultGuid);
+  Tracker::applyEnvironment(settings);
+  Tracker::CTracker core(settings);
   installCrashHandler();
+  core.AppendGameInfo("system = Linux \n");
 
   const std::string mode = argv[1];
   if (mode == "null")

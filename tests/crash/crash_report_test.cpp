@@ -1,7 +1,7 @@
 // Starts crash_child in the ways it can die and checks what reaches a loopback analytics service: exactly one crash
 // report per crash, naming the faulting function and its source file, and a child that dies of its own signal.
 
-#include "tests/crash/loopback_http_server.h"
+#include "tests/net/loopback_server.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,40 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using nettest::HttpReply;
+using nettest::HttpRequest;
+using nettest::LoopbackServer;
 
 constexpr const char* kCrashPage = "/tracker/e.aspx?swfid=";
 constexpr const char* kReportEnd = "\n\ngame infromation: \n ";
+
+// The contents of one field of a multipart/form-data body, or "" when there is none.
+std::string formField(const HttpRequest& request, const std::string& name) {
+  const size_t at = request.contentType.find("boundary=");
+  if (at == std::string::npos)
+    return {};
+  const std::string boundary = "--" + request.contentType.substr(at + 9);
+  const std::string disposition = "name=\"" + name + "\"";
+  const std::string& body = request.body;
+  for (size_t part = body.find(boundary); part != std::string::npos;) {
+    const size_t next = body.find(boundary, part + boundary.size());
+    const size_t headerEnd = body.find("\r\n\r\n", part);
+    if (next == std::string::npos || headerEnd == std::string::npos)
+      break;
+    if (headerEnd < next && body.substr(part, headerEnd - part).find(disposition) != std::string::npos)
+      return body.substr(headerEnd + 4, next - 2 - (headerEnd + 4));  // the part ends with CRLF
+    part = next;
+  }
+  return {};
+}
+
+std::vector<HttpRequest> crashReports(LoopbackServer& service) {
+  std::vector<HttpRequest> reports;
+  for (const HttpRequest& request : service.requests())
+    if (request.target.rfind(kCrashPage, 0) == 0)
+      reports.push_back(request);
+  return reports;
+}
 
 struct TempFolder {
   std::filesystem::path path;
@@ -43,14 +74,22 @@ struct TempFolder {
   }
 };
 
+// Variables the child gets from the test rather than from the test's own environment.
+bool overridden(const char* entry) {
+  for (const char* prefix : {"BRELLOQUIN_", "ASAN_OPTIONS=", "XDG_DATA_HOME=", "http_proxy=", "HTTP_PROXY=",
+                             "all_proxy=", "ALL_PROXY="})
+    if (std::strncmp(entry, prefix, std::strlen(prefix)) == 0)
+      return true;
+  return false;
+}
+
 // One run of crash_child with the analytics service pointed at a loopback port.
 class Child {
 public:
   Child(const std::vector<std::string>& arguments, int servicePort) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::strncmp(*entry, "BRELLOQUIN_", 11) != 0 && std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0 &&
-          std::strncmp(*entry, "XDG_DATA_HOME=", 14) != 0)
+      if (!overridden(*entry))
         environment.emplace_back(*entry);
     environment.push_back("BRELLOQUIN_ANALYTICS_DOMAIN=localhost:" + std::to_string(servicePort));
     environment.push_back("XDG_DATA_HOME=" + m_data.path.string());
@@ -173,16 +212,18 @@ class CrashReport : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashReport, OneReportThenDeathBySignal) {
   const CrashCase& c = GetParam();
-  LoopbackHttpServer service;
+  LoopbackServer service;
   Child child({c.mode}, service.port());
   ASSERT_TRUE(diedOf(child.waitEnd(kDeathLimit), c.signalNumber));
 
-  const auto reports = service.requestsTo(kCrashPage);
+  const auto reports = crashReports(service);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].method, "POST");
   EXPECT_NE(reports[0].target.find("&debug=y"), std::string::npos) << reports[0].target;
-  const std::string report = reports[0].formField("stacktrace");
+  EXPECT_EQ(reports[0].host.rfind("g", 0), 0u) << reports[0].host;
+  const std::string report = formField(reports[0], "stacktrace");
   EXPECT_EQ(report.rfind(std::string("signal = ") + c.signalLine + "\n", 0), 0u) << report;
+  EXPECT_NE(report.find("system = Linux \n"), std::string::npos) << report;
   EXPECT_NE(report.find(c.function), std::string::npos) << report;
   EXPECT_NE(report.find("crash_child.cpp ("), std::string::npos) << report;
   EXPECT_TRUE(endsWith(report, kReportEnd)) << report;
@@ -203,16 +244,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mode); });
 
 TEST(CrashReportService, DownStillLetsTheProcessDie) {
-  Child child({"null"}, unusedLoopbackPort());
+  Child child({"null"}, LoopbackServer::unusedPort());
   EXPECT_TRUE(diedOf(child.waitEnd(kDeathLimit), SIGSEGV));
 }
 
 TEST(CrashReportService, NeverAnsweringEndsAtTheTimeLimit) {
-  LoopbackHttpServer service(LoopbackHttpServer::Mode::NeverAnswer);
+  LoopbackServer service([](const HttpRequest&) {
+    HttpReply silent;
+    silent.mode = HttpReply::Mode::Silent;
+    return silent;
+  });
   Child child({"null", "1"}, service.port());
   ASSERT_TRUE(diedOf(child.waitEnd(kDeathLimit), SIGSEGV));
   EXPECT_LT(child.lifetime(), std::chrono::seconds(10));
-  EXPECT_EQ(service.requestsTo(kCrashPage).size(), 1u);
+  EXPECT_EQ(crashReports(service).size(), 1u);
 }
 
 struct QuitCase {
@@ -229,7 +274,7 @@ class QuitSignal : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitSignal, EndsWithoutReport) {
   const QuitCase& c = GetParam();
-  LoopbackHttpServer service;
+  LoopbackServer service;
   Child child({c.mode}, service.port());
   ASSERT_TRUE(child.waitReady(kDeathLimit));
   child.signal(c.signalNumber);
@@ -241,7 +286,7 @@ TEST_P(QuitSignal, EndsWithoutReport) {
   } else {
     EXPECT_TRUE(diedOf(status, c.signalNumber));
   }
-  EXPECT_TRUE(service.requestsTo(kCrashPage).empty());
+  EXPECT_TRUE(crashReports(service).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
