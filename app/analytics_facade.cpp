@@ -1,5 +1,6 @@
 #include "app/analytics_facade.h"
 
+#include "analytics/crash_handler.h"
 #include "analytics/tracker.h"
 #include "analytics/tracker_settings.h"
 #include "app/data_folder.h"
@@ -26,6 +27,7 @@ void analyticsInit(int gameId, const std::string& guid) {
     return;
   }
   g_analyticsClient = g_client.get();
+  installCrashHandler();
   g_analyticsClient->AppendGameInfo("system = Linux \n");
   g_analyticsClient->Log().ResendFailed();
   g_analyticsClient->Log().View();
