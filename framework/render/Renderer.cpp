@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -168,22 +169,42 @@ const TexturePtr& Renderer::white() {
     return m_white;
 }
 
+void Renderer::Bounds::add(const Bounds& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
 void Renderer::submit(Primitive primitive, const TexturePtr& texture, BlendFunc blend, const Vertex* vertices,
                       size_t count) {
     if (count == 0 || m_matrices.empty()) return;
     const TexturePtr& tex = texture ? texture : white();
     const uint32_t matrix = static_cast<uint32_t>(m_matrices.size() - 1);
-    const uint32_t first = static_cast<uint32_t>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
-    if (primitive == Primitive::Quads && m_commands.size() > m_executed) {
-        Command& last = m_commands.back();
-        if (last.primitive == Primitive::Quads && last.texture == tex && last.blend == blend &&
-            last.matrix == matrix && last.first + last.count == first) {
-            last.count += static_cast<uint32_t>(count);
-            return;
+    Bounds bounds{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    for (size_t i = 1; i < count; ++i) bounds.add(Bounds{vertices[i].x, vertices[i].y, vertices[i].x, vertices[i].y});
+
+    if (primitive == Primitive::Quads) {
+        // Join the latest batch of the same kind unless something drawn after it overlaps these quads; then
+        // the order of drawing does not change what is seen. The walk back is bounded to keep submission cheap.
+        constexpr size_t kLookBack = 24;
+        const size_t stop = m_commands.size() > m_executed + kLookBack ? m_commands.size() - kLookBack : m_executed;
+        for (size_t c = m_commands.size(); c-- > stop;) {
+            Command& cmd = m_commands[c];
+            if (cmd.matrix != matrix) break;
+            if (cmd.primitive == Primitive::Quads && cmd.texture == tex && cmd.blend == blend) {
+                std::vector<Vertex>& list = m_vertexPool[cmd.slot];
+                list.insert(list.end(), vertices, vertices + count);
+                cmd.bounds.add(bounds);
+                return;
+            }
+            if (cmd.bounds.overlaps(bounds)) break;
         }
     }
-    m_commands.push_back(Command{primitive, tex, blend, matrix, first, static_cast<uint32_t>(count)});
+    const size_t slot = m_commands.size();
+    if (m_vertexPool.size() <= slot) m_vertexPool.resize(slot + 1);
+    m_vertexPool[slot].assign(vertices, vertices + count);
+    m_commands.push_back(Command{primitive, tex, blend, matrix, bounds, slot});
     ++renderStats().draws;
 }
 
@@ -226,6 +247,16 @@ void Renderer::ensureIndices(size_t quadCount) {
 
 void Renderer::applyViewport() { glViewport(0, 0, m_pixelWidth, m_pixelHeight); }
 
+void Renderer::gatherVertices(size_t fromCommand) {
+    m_vertices.clear();
+    m_firsts.clear();
+    for (size_t c = fromCommand; c < m_commands.size(); ++c) {
+        const std::vector<Vertex>& list = m_vertexPool[m_commands[c].slot];
+        m_firsts.push_back(static_cast<uint32_t>(m_vertices.size()));
+        m_vertices.insert(m_vertices.end(), list.begin(), list.end());
+    }
+}
+
 void Renderer::execute() {
     if (!m_ready) {
         m_executed = m_commands.size();
@@ -242,17 +273,16 @@ void Renderer::execute() {
     // Textures first: uploading binds textures, which must not disturb the draw loop below.
     for (size_t c = m_executed; c < m_commands.size(); ++c) m_commands[c].texture->glName();
 
-    const uint32_t base = m_commands[m_executed].first;
+    gatherVertices(m_executed);
     glUseProgram(m_program);
     glUniform1i(m_locTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, (m_vertices.size() - base) * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, (m_vertices.size() - base) * sizeof(Vertex), &m_vertices[base]);
+    glBufferData(GL_ARRAY_BUFFER, m_vertices.size() * sizeof(Vertex), m_vertices.data(), GL_STREAM_DRAW);
     size_t maxQuads = 0;
     for (size_t c = m_executed; c < m_commands.size(); ++c)
-        if (m_commands[c].primitive == Primitive::Quads && m_commands[c].count / 4 > maxQuads)
-            maxQuads = m_commands[c].count / 4;
+        if (m_commands[c].primitive == Primitive::Quads)
+            maxQuads = std::max(maxQuads, m_vertexPool[m_commands[c].slot].size() / 4);
     ensureIndices(maxQuads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glEnableVertexAttribArray(m_locPosition);
@@ -264,6 +294,7 @@ void Renderer::execute() {
     BlendFunc blend{~0u, ~0u};
     for (size_t c = m_executed; c < m_commands.size(); ++c) {
         const Command& cmd = m_commands[c];
+        const size_t count = m_vertexPool[cmd.slot].size();
         const unsigned name = cmd.texture->glName();
         if (name != m_boundTexture) {
             glBindTexture(GL_TEXTURE_2D, name);
@@ -277,16 +308,17 @@ void Renderer::execute() {
             matrix = cmd.matrix;
             glUniformMatrix4fv(m_locMatrix, 1, GL_FALSE, m_matrices[matrix].m);
         }
-        const char* offset = reinterpret_cast<const char*>(static_cast<uintptr_t>(cmd.first - base) * sizeof(Vertex));
+        const char* offset =
+            reinterpret_cast<const char*>(static_cast<uintptr_t>(m_firsts[c - m_executed]) * sizeof(Vertex));
         glVertexAttribPointer(m_locPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset);
         glVertexAttribPointer(m_locTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset + 8);
         glVertexAttribPointer(m_locColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset + 16);
         switch (cmd.primitive) {
         case Primitive::Quads:
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.count / 4 * 6), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
             break;
-        case Primitive::Strip: glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(cmd.count)); break;
-        case Primitive::Fan: glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(cmd.count)); break;
+        case Primitive::Strip: glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(count)); break;
+        case Primitive::Fan: glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(count)); break;
         }
     }
     m_executed = m_commands.size();
@@ -301,20 +333,26 @@ bool Renderer::endFrame() {
     std::vector<Signature> signature;
     signature.reserve(m_commands.size());
     for (const Command& c : m_commands)
-        signature.push_back(Signature{c.primitive, c.texture->serial(), c.blend, c.matrix, c.first, c.count});
-    const bool same = !m_forceRedraw && !m_frameDirty && signature == m_lastCommands && m_matrices == m_lastMatrices &&
-                      m_vertices.size() == m_lastVertices.size() &&
-                      (m_vertices.empty() ||
-                       std::memcmp(m_vertices.data(), m_lastVertices.data(), m_vertices.size() * sizeof(Vertex)) == 0);
+        signature.push_back(Signature{c.primitive, c.texture->serial(), c.blend, c.matrix,
+                                      static_cast<uint32_t>(m_vertexPool[c.slot].size())});
+    bool same = !m_forceRedraw && !m_frameDirty && signature == m_lastCommands && m_matrices == m_lastMatrices;
+    if (same) {
+        gatherVertices(0);
+        same = m_vertices.size() == m_lastVertices.size() &&
+               (m_vertices.empty() ||
+                std::memcmp(m_vertices.data(), m_lastVertices.data(), m_vertices.size() * sizeof(Vertex)) == 0);
+    }
     if (same) {
         m_commands.clear();
         m_executed = 0;
         return false;
     }
+    const bool wholeFrame = m_executed == 0;
     execute();
+    if (!wholeFrame || !m_ready) gatherVertices(0);
     m_lastCommands = std::move(signature);
     m_lastMatrices = m_matrices;
-    m_lastVertices = m_vertices;
+    m_lastVertices.swap(m_vertices);
     m_forceRedraw = false;
     m_commands.clear();
     m_executed = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that talks to OpenGL. Nodes describe what to draw (quads, strips, fans in world coordinates);
-// the renderer records a frame, merges consecutive quads of the same texture, blend function and view matrix
-// into one draw call, and skips a frame that is identical to the one already on screen.
+// the renderer records a frame, merges quads of the same texture, blend function and view matrix into one draw
+// call (a quad may join an earlier batch when nothing drawn in between overlaps it, so the picture is the same),
+// and skips a frame that is identical to the one already on screen.
 
 #include <cstddef>
 #include <cstdint>
@@ -79,19 +80,24 @@ public:
 
 private:
     enum class Primitive : uint8_t { Quads, Strip, Fan };
+    struct Bounds {
+        float x0, y0, x1, y1;
+        bool overlaps(const Bounds& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        void add(const Bounds& o);
+    };
     struct Command {
         Primitive primitive;
         TexturePtr texture;
         BlendFunc blend;
         uint32_t matrix;
-        uint32_t first;
-        uint32_t count;
+        Bounds bounds;
+        size_t slot;  // index into m_vertexPool
     };
     struct Signature {
         Primitive primitive;
         uint64_t texture;
         BlendFunc blend;
-        uint32_t matrix, first, count;
+        uint32_t matrix, count;
         bool operator==(const Signature&) const = default;
     };
     struct Target {
@@ -105,6 +111,7 @@ private:
     void submit(Primitive primitive, const TexturePtr& texture, BlendFunc blend, const Vertex* vertices,
                 size_t count);
     void execute();
+    void gatherVertices(size_t fromCommand);
     void ensureIndices(size_t quadCount);
     void applyViewport();
     const TexturePtr& white();
@@ -127,7 +134,9 @@ private:
 
     Mat4 m_currentMatrix;
     std::vector<Mat4> m_matrices;
-    std::vector<Vertex> m_vertices;
+    std::vector<std::vector<Vertex>> m_vertexPool;  // one list per command, reused from frame to frame
+    std::vector<Vertex> m_vertices;                 // the commands' vertices in order, as uploaded
+    std::vector<uint32_t> m_firsts;                 // each command's first vertex in m_vertices
     std::vector<Command> m_commands;
     size_t m_executed = 0;
 

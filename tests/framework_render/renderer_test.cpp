@@ -75,24 +75,50 @@ TEST_F(RendererTest, BatchesAndCountsStatistics) {
     EXPECT_EQ(renderStats().draws, 2u);
     EXPECT_EQ(renderStats().triangles, 22u);
     EXPECT_EQ(renderStats().vertices, 64u);
+    EXPECT_TRUE(renderer->endFrame());
+    EXPECT_EQ(pixel(10, 22)[0], 255);
 
-    // Consecutive quads of one texture and blend merge; a change of texture or blend starts a new call.
+    // Quads of one texture and blend share a call; a quad joins an earlier batch only when nothing drawn in
+    // between overlaps it, so what is seen stays the same.
+    struct Step {
+        const TexturePtr* texture;
+        BlendFunc blend;
+        float x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        uint32_t draws;
+    };
+    const Case cases[] = {
+        {"consecutive", {{&texA, kBlendPremultiplied, 0}, {&texA, kBlendPremultiplied, 20}}, 1},
+        {"interleaved apart", {{&texA, kBlendPremultiplied, 0}, {&texB, kBlendPremultiplied, 20},
+                               {&texA, kBlendPremultiplied, 40}}, 2},
+        {"interleaved overlapping", {{&texA, kBlendPremultiplied, 0}, {&texB, kBlendPremultiplied, 4},
+                                     {&texA, kBlendPremultiplied, 8}}, 3},
+        {"blend differs", {{&texA, kBlendPremultiplied, 0}, {&texA, kBlendStraightAlpha, 20}}, 2},
+    };
+    for (const Case& c : cases) {
+        begin();
+        resetRenderStats();
+        for (const Step& step : c.steps) {
+            auto q = quad(step.x, 0, step.x + 8, 8, 255, 255, 255);
+            renderer->drawQuads(*step.texture, step.blend, q.data(), 1, QuadStats::Sprite);
+        }
+        EXPECT_EQ(renderStats().draws, c.draws) << c.name;
+        renderer->endFrame();
+    }
+
+    begin();
     resetRenderStats();
-    for (int i = 0; i < 3; ++i) renderer->drawQuads(texA, kBlendPremultiplied, sprite.data(), 1, QuadStats::Sprite);
-    EXPECT_EQ(renderStats().draws, 1u);
-    renderer->drawQuads(texB, kBlendPremultiplied, sprite.data(), 1, QuadStats::Sprite);
-    renderer->drawQuads(texB, kBlendStraightAlpha, sprite.data(), 1, QuadStats::Sprite);
-    renderer->drawQuads(texA, kBlendStraightAlpha, sprite.data(), 1, QuadStats::Sprite);
-    EXPECT_EQ(renderStats().draws, 4u);
     std::vector<Vertex> strip = {{0, 0, 0, 0, 255, 255, 255, 255}, {8, 0, 0, 0, 255, 255, 255, 255},
                                  {0, 8, 0, 0, 255, 255, 255, 255}, {8, 8, 0, 0, 255, 255, 255, 255},
                                  {0, 16, 0, 0, 255, 255, 255, 255}};
     renderer->drawStrip(texA, kBlendStraightAlpha, strip.data(), strip.size());
-    EXPECT_EQ(renderStats().draws, 5u);
-    EXPECT_EQ(renderStats().triangles, 2u * 6 + 3);
-    EXPECT_EQ(renderStats().vertices, 4u * 6 + 5);
+    EXPECT_EQ(renderStats().draws, 1u);
+    EXPECT_EQ(renderStats().triangles, 3u);
+    EXPECT_EQ(renderStats().vertices, 5u);
     EXPECT_TRUE(renderer->endFrame());
-    EXPECT_EQ(pixel(10, 22)[0], 255);
 }
 
 TEST_F(RendererTest, UnchangedFrameIsNotDrawnAgain) {
