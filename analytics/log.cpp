@@ -7,7 +7,6 @@
 #include "analytics/request_manager.h"
 #include "analytics/tracker.h"
 
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -20,12 +19,6 @@ std::mutex g_failedLogMutex;
 
 // A query is sent on its own once joining pushes it past this length.
 constexpr std::size_t kMaxJoinedQueryLength = 300;
-
-std::string formatEvent(const char* format, const char* text, int number) {
-  char buffer[49];
-  std::snprintf(buffer, sizeof buffer, format, text, number);
-  return buffer;
-}
 
 }  // namespace
 
@@ -45,12 +38,12 @@ CLog::CLog(CTracker& core, int gameId, const std::string& guid) : m_core(core) {
 
 CLog::~CLog() { m_core.Timers().Remove(&m_playTimer); }
 
-void CLog::View() { Queue(formatEvent("v/%s%d", "", m_viewCount + 1), true, false); }
+void CLog::View() { Queue("v/" + std::to_string(m_viewCount + 1), true, false); }
 
 void CLog::PlayTimer(CTimer* timer) {
   if (timer != &m_playTimer) return;
   int count = ++m_pingCount;
-  Queue(formatEvent("t/%s%d", count == 1 ? "y" : "n", count), true, false);
+  Queue(std::string(count == 1 ? "t/y" : "t/n") + std::to_string(count), true, false);
   if (count == 1) m_playTimer.Setup(this, &CTimer::CallOwner, 0, 30.0f, true);
 }
 

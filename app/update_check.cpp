@@ -1,5 +1,6 @@
 #include "app/update_check.h"
 
+#include "analytics/curl_global.h"
 #include "analytics/http_request.h"
 #include "os/executable_version.h"
 
@@ -96,6 +97,8 @@ void startVersionCheck(const VersionCheckSettings& settings) {
   if (g_exeVersion == 0) return;
   char query[200];
   formatString200(query, "version.php?game=%s&have=%u", kGameIdentifier, static_cast<unsigned>(g_exeVersion));
+  // Normally done by main already; repeated here so the worker never races libcurl's lazy set-up.
+  Tracker::initCurlGlobal();
   {
     std::lock_guard<std::mutex> lock(g_workerMutex);
     g_stopRequested = false;

@@ -2,13 +2,15 @@
 #include "analytics/tracker.h"
 #include "app/analytics_facade.h"
 #include "app/data_folder.h"
+#include "tests/foundation/test_support.h"
+#include "tests/net/analytics_fixture.h"
 #include "tests/net/loopback_server.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace nettest {
 namespace {
@@ -17,32 +19,23 @@ const char* const kEnvGuid = "fedcba9876543210";
 
 class AnalyticsFacade : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
-    char pattern[] = "/tmp/brelloquin-facade-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
-    ::setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-    ::setenv("BRELLOQUIN_ANALYTICS_GUID", kEnvGuid, 1);
-    ::setenv("BRELLOQUIN_ANALYTICS_GAME_ID", "777", 1);
-    ::setenv("BRELLOQUIN_ANALYTICS_SOURCE_URL", "http://src.example", 1);
-  }
-  void TearDown() override {
-    analyticsShutdown();
-    for (const char* name : {"BRELLOQUIN_ANALYTICS_GUID", "BRELLOQUIN_ANALYTICS_GAME_ID",
-                             "BRELLOQUIN_ANALYTICS_SOURCE_URL", "BRELLOQUIN_ANALYTICS_DOMAIN"}) {
-      ::unsetenv(name);
-    }
-    std::filesystem::remove_all(m_root);
-  }
+  void TearDown() override { analyticsShutdown(); }
   static bool idle() { return g_analyticsClient->Requests().WaitIdle(std::chrono::seconds(15)); }
+  void setDomain(int port) { m_domain.emplace("BRELLOQUIN_ANALYTICS_DOMAIN", "localhost:" + std::to_string(port)); }
 
-  std::string m_root;
+  NoProxy m_noProxy;
+  test_support::TempDir m_root;
+  test_support::ScopedEnv m_noCrashHandler{"BRELLOQUIN_CRASH_REPORTS", "off"};  // sanitizers keep the signals
+  test_support::ScopedEnv m_dataHome{"XDG_DATA_HOME", m_root.path()};
+  test_support::ScopedEnv m_guid{"BRELLOQUIN_ANALYTICS_GUID", kEnvGuid};
+  test_support::ScopedEnv m_gameId{"BRELLOQUIN_ANALYTICS_GAME_ID", "777"};
+  test_support::ScopedEnv m_source{"BRELLOQUIN_ANALYTICS_SOURCE_URL", "http://src.example"};
+  std::optional<test_support::ScopedEnv> m_domain;
 };
 
 TEST_F(AnalyticsFacade, InitResendsThenViewsOnceAndMetricsKeepTheirOrder) {
   LoopbackServer s;
-  ::setenv("BRELLOQUIN_ANALYTICS_DOMAIN", ("localhost:" + std::to_string(s.port())).c_str(), 1);
+  setDomain(s.port());
   std::ofstream(getDataFolder() + "pFailedLogs.txt") << "t/n5&date=old\n";
   analyticsCustomMetric("view", "ignored_before_init");
   analyticsInit(318442, "0000000000000000");
@@ -66,8 +59,8 @@ TEST_F(AnalyticsFacade, InitResendsThenViewsOnceAndMetricsKeepTheirOrder) {
 }
 
 TEST_F(AnalyticsFacade, UndeliveredViewWaitsInTheDataFolder) {
-  ::setenv("BRELLOQUIN_ANALYTICS_DOMAIN", ("localhost:" + std::to_string(LoopbackServer::unusedPort())).c_str(), 1);
-  ::setenv("BRELLOQUIN_ANALYTICS_GUID", "NOT-A-GUID", 1);  // ignored: the caller's GUID stays
+  setDomain(LoopbackServer::unusedPort());
+  test_support::ScopedEnv badGuid("BRELLOQUIN_ANALYTICS_GUID", "NOT-A-GUID");  // ignored: the caller's GUID stays
   analyticsInit(318442, "00000000000000aa");
   ASSERT_NE(g_analyticsClient, nullptr);
   EXPECT_EQ(g_analyticsClient->Guid(), "00000000000000aa");
@@ -80,7 +73,7 @@ TEST_F(AnalyticsFacade, UndeliveredViewWaitsInTheDataFolder) {
 }
 
 TEST_F(AnalyticsFacade, MalformedGuidStartsNothing) {
-  ::unsetenv("BRELLOQUIN_ANALYTICS_GUID");
+  test_support::ScopedEnv noGuid("BRELLOQUIN_ANALYTICS_GUID", std::nullopt);
   analyticsInit(318442, "not hex");
   EXPECT_EQ(g_analyticsClient, nullptr);
   analyticsCustomMetric("view", "menu_intro");  // still ignored quietly

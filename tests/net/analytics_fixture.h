@@ -3,11 +3,11 @@
 #include "analytics/tracker.h"
 #include "analytics/tracker_settings.h"
 #include "tests/net/loopback_server.h"
+#include "tests/foundation/test_support.h"
 #include "tests/net/manual_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,29 +20,26 @@ constexpr const char* kGuid = "0123456789abcdef";
 constexpr int kGameId = 123456;
 constexpr const char* kSource = "http://www.example.org/game";
 
+// Loopback requests must not go through a proxy from the environment.
+struct NoProxy {
+  test_support::ScopedEnv http{"http_proxy", std::nullopt}, httpUpper{"HTTP_PROXY", std::nullopt},
+      all{"all_proxy", std::nullopt}, allUpper{"ALL_PROXY", std::nullopt};
+};
+
 // A fresh data folder, a loopback server and settings that point the client at it.
 class AnalyticsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-      ::unsetenv(name);
-    }
-    char pattern[] = "/tmp/brelloquin-net-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    m_clock = std::make_shared<ManualClock>();
-  }
+  void SetUp() override { m_clock = std::make_shared<ManualClock>(); }
   void TearDown() override {
     m_core.reset();
     m_server.reset();
-    std::filesystem::remove_all(m_folder);
   }
 
   Tracker::Settings settingsFor(int port) {
     Tracker::Settings settings = Tracker::defaultSettings(kGameId, kGuid);
     settings.domain = "localhost:" + std::to_string(port);
     settings.sourceUrl = kSource;
-    settings.dataFolder = m_folder + "/";
+    settings.dataFolder = m_folder.path() + "/";
     settings.connectTimeoutMs = 2000;
     settings.timeoutMs = 3000;
     settings.clock = m_clock;
@@ -65,7 +62,7 @@ class AnalyticsTest : public ::testing::Test {
     return std::string("/tracker/q.aspx?swfid=") + std::to_string(kGameId) + "&url=" + kSource + "&q=" + q;
   }
 
-  std::string queuePath() const { return m_folder + "/pFailedLogs.txt"; }
+  std::string queuePath() const { return m_folder / "pFailedLogs.txt"; }
   std::string readQueue() const {
     std::ifstream in(queuePath(), std::ios::binary);
     std::stringstream text;
@@ -79,7 +76,8 @@ class AnalyticsTest : public ::testing::Test {
 
   bool idle() { return m_core->Requests().WaitIdle(std::chrono::seconds(15)); }
 
-  std::string m_folder;
+  NoProxy m_noProxy;
+  test_support::TempDir m_folder;
   std::shared_ptr<ManualClock> m_clock;
   std::unique_ptr<LoopbackServer> m_server;
   std::unique_ptr<Tracker::CTracker> m_core;

@@ -1,5 +1,6 @@
 // Pure pieces of the analytics client: escaping, dates, timers, reply reading and the queue file.
 #include "analytics/escape.h"
+#include "analytics/http_request.h"
 #include "analytics/queue_file.h"
 #include "analytics/timer.h"
 #include "analytics/tracker_response.h"
@@ -174,6 +175,19 @@ TEST(Reply, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_EQ(response->errorCode, 1);
   std::string shallow = R"({"Status":1,"Data":)" + std::string(20, '[') + std::string(20, ']') + "}";
   EXPECT_TRUE(Tracker::buildResponse(Tracker::TransferStatus::Done, 200, shallow)->success);
+}
+
+TEST(WriteCallback, KeepsPiecesInOrderUpToItsCap) {
+  Tracker::ReplyBuffer buffer;
+  buffer.cap = 10;
+  char first[] = "{\"Sta";
+  char second[] = "tus\":1}";
+  EXPECT_EQ(Tracker::writeCallback(first, 1, 5, &buffer), 5u);
+  EXPECT_EQ(Tracker::writeCallback(second, 1, 5, &buffer), 5u);
+  EXPECT_EQ(buffer.data, "{\"Status\":");
+  EXPECT_EQ(Tracker::writeCallback(second, 1, 1, &buffer), 0u);  // past the cap: the transfer is aborted
+  EXPECT_EQ(buffer.data.size(), 10u);
+  EXPECT_STREQ(buffer.data.c_str(), "{\"Status\":");
 }
 
 TEST(QueueFile, OnlyCompletePrintableLinesAreResent) {

@@ -1,6 +1,8 @@
 // The version check against a loopback "maker's site".
 #include "app/update_check.h"
 #include "analytics/curl_global.h"
+#include "tests/foundation/test_support.h"
+#include "tests/net/analytics_fixture.h"
 #include "tests/net/loopback_server.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,7 @@ constexpr uint32_t kVersion10 = 1u << 16;
 
 class UpdateCheck : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
-    Tracker::initCurlGlobal();
-  }
+  static void SetUpTestSuite() { Tracker::initCurlGlobal(); }
   void TearDown() override { stopVersionCheck(); }
 
   VersionCheckSettings settingsFor(int port, uint32_t version = kVersion10) {
@@ -31,6 +30,8 @@ class UpdateCheck : public ::testing::Test {
     settings.timeoutMs = 3000;
     return settings;
   }
+
+  NoProxy m_noProxy;
 
   static bool waitDone() {
     for (int i = 0; i < 5000 && !versionCheckDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -135,14 +136,9 @@ TEST(MakerSite, FromTheEnvironment) {
       {"http://example.org", "http://example.org/"},
   };
   for (const Case& c : cases) {
-    if (c.env) {
-      ::setenv("BRELLOQUIN_SITE", c.env, 1);
-    } else {
-      ::unsetenv("BRELLOQUIN_SITE");
-    }
+    test_support::ScopedEnv site("BRELLOQUIN_SITE", c.env ? std::optional<std::string>(c.env) : std::nullopt);
     EXPECT_EQ(makerSiteUrl(), c.url);
   }
-  ::unsetenv("BRELLOQUIN_SITE");
 }
 
 TEST(FormatString, NeverWritesPastItsBuffer) {
