@@ -36,6 +36,12 @@ struct RunningMark {
   ~RunningMark() { g_workerRunning.store(false, std::memory_order_release); }
 };
 
+// A worker still joinable when the program's statics go would end the process; shut-down joins it at the
+// latest here (declared after everything it uses, so destroyed before them).
+struct WorkerJoiner {
+  ~WorkerJoiner() { stopVersionCheck(); }
+} g_workerJoiner;
+
 void versionCheckThread(std::string url, VersionCheckSettings settings) {
   RunningMark running;
   {
