@@ -1,12 +1,12 @@
-// A small program the crash tests start: it sets up the analytics client the way the game does, then crashes in
-// the way its first argument names.
+// A small program the crash tests start: it starts the analytics client the way the game does (which installs the
+// crash handler), then crashes in the way its first argument names.
 //   crash_child <mode> [time-limit-seconds]
 // Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), quit (waits for SIGINT or SIGTERM
 // with a quit hook set), idle (waits without one).
 
 #include "analytics/crash_handler.h"
-#include "analytics/tracker.h"
 #include "analytics/tracker_settings.h"
+#include "app/analytics_facade.h"
 
 #include <barrier>
 #include <csignal>
@@ -90,6 +90,7 @@ int waitForQuit(bool withHook) {
   char byte;
   while (read(g_quitPipe[0], &byte, 1) < 0) {
   }
+  analyticsShutdown();  // the clean end the game takes
   return 0;
 }
 
@@ -102,12 +103,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 2)
     setCrashReportTimeLimit(static_cast<unsigned>(std::atoi(argv[2])));
-  // As the game starts its client: the core first, then the handler, then the game-info text.
-  Tracker::Settings settings = Tracker::defaultSettings(Tracker::kDefaultGameId, Tracker::kDefaultGuid);
-  Tracker::applyEnvironment(settings);
-  Tracker::CTracker core(settings);
-  installCrashHandler();
-  core.AppendGameInfo("system = Linux \n");
+  analyticsInit(Tracker::kDefaultGameId, Tracker::kDefaultGuid);  // installs the handler
 
   const std::string mode = argv[1];
   if (mode == "null")

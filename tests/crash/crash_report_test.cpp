@@ -118,6 +118,9 @@ public:
     if (m_pid == 0) {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
+      // Start as from a terminal, even when the test itself runs with these signals ignored (background jobs).
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGTERM, SIG_DFL);
       dup2(out[1], STDOUT_FILENO);
       execve(argp[0], argp.data(), envp.data());
       _exit(127);
