@@ -35,18 +35,25 @@ CTracker::CTracker(const Settings& settings, std::unique_ptr<CConnectionInfoBase
   if (!isValidGuid(m_settings.guid)) throw std::invalid_argument("analytics GUID is not 16 lowercase hex digits");
   if (!isValidDomain(m_settings.domain)) throw std::invalid_argument("analytics domain is not a host name");
   m_clock = m_settings.clock ? m_settings.clock : std::make_shared<SystemClock>();
-  g_instance.store(this);
-  m_requests = &CRequestManager::Instance();
-  TransferOptions options;
-  options.connectTimeoutMs = m_settings.connectTimeoutMs;
-  options.timeoutMs = m_settings.timeoutMs;
-  options.maxReplyBytes = m_settings.maxReplyBytes;
-  m_requests->SetOptions(options);
-  initCurlGlobal();
-  m_timers = std::make_unique<CTimerManager>();
-  m_log = std::make_unique<CLog>(*this, m_settings.gameId, m_settings.guid);
-  m_connection = connection ? std::move(connection) : std::make_unique<CConnectionInfoGeneric>();
-  m_connection->Startup();
+  // The request manager and the queue file are the process's: a second core would share them unseen.
+  CTracker* none = nullptr;
+  if (!g_instance.compare_exchange_strong(none, this)) throw std::logic_error("an analytics core exists already");
+  try {
+    m_requests = &CRequestManager::Instance();
+    TransferOptions options;
+    options.connectTimeoutMs = m_settings.connectTimeoutMs;
+    options.timeoutMs = m_settings.timeoutMs;
+    options.maxReplyBytes = m_settings.maxReplyBytes;
+    m_requests->SetOptions(options);
+    initCurlGlobal();
+    m_timers = std::make_unique<CTimerManager>();
+    m_log = std::make_unique<CLog>(*this, m_settings.gameId, m_settings.guid);
+    m_connection = connection ? std::move(connection) : std::make_unique<CConnectionInfoGeneric>();
+    m_connection->Startup();
+  } catch (...) {
+    g_instance.store(nullptr);
+    throw;
+  }
   try {
     m_updateThread = std::thread(SAutoUpdate{this});
   } catch (const std::system_error& e) {

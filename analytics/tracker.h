@@ -43,7 +43,8 @@ class CTracker {
  public:
   // The shipped service settings for this identity, without a queue file.
   CTracker(int gameId, const std::string& guid);
-  // Throws std::invalid_argument when the GUID is not 16 lowercase hex digits or the domain is no host name.
+  // Throws std::invalid_argument when the GUID is not 16 lowercase hex digits or the domain is no host name,
+  // std::logic_error while another core exists.
   explicit CTracker(const Settings& settings, std::unique_ptr<CConnectionInfoBase> connection = nullptr);
   // Stops and joins the update thread, then the request threads (their undelivered queries are stored),
   // then releases the log and the timers.

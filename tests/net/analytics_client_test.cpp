@@ -284,5 +284,11 @@ TEST_F(AnalyticsClient, RejectsMalformedIdentity) {
   EXPECT_EQ(Tracker::CTracker::Instance(), nullptr);
 }
 
+TEST_F(AnalyticsClient, OneCoreAtATime) {
+  Tracker::CTracker& first = core(settingsFor(1));
+  EXPECT_THROW(Tracker::CTracker{settingsFor(1)}, std::logic_error);
+  EXPECT_EQ(Tracker::CTracker::Instance(), &first);
+}
+
 }  // namespace
 }  // namespace nettest
