@@ -116,8 +116,10 @@ void crashSignalHandler(int signalNumber, siginfo_t*, void* context) {
   const pid_t self = gettid();
   pid_t idle = 0;
   if (!g_reportingThread.compare_exchange_strong(idle, self)) {
-    if (idle == self)
-      dieWithSignal(g_reportSignal.load());  // a fault while reporting: no second report
+    if (idle == self) {
+      const int reported = g_reportSignal.load();  // a fault while reporting: no second report
+      dieWithSignal(reported != 0 ? reported : signalNumber);
+    }
     for (;;)
       pause();  // another thread reports; it ends the process
   }
@@ -133,6 +135,7 @@ void installCrashHandler() {
   if (installed.exchange(true))
     return;
   ensureCrashSignalStack();
+  StackWalker::warmUp();
   for (int quit : kQuitSignals) {
     struct sigaction previous {};
     // A game started with the signal ignored (nohup, background jobs) keeps ignoring it.

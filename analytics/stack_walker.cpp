@@ -123,6 +123,11 @@ bool StackWalker::ShowCallstack(const ucontext_t* context) {
   return count > 0;
 }
 
+void StackWalker::warmUp() {
+  RawFrame frames[2];
+  captureFrames(nullptr, frames, 2);
+}
+
 bool StackWalker::loadModules() {
   Dwfl* dwfl = dwfl_begin(&kCallbacks);
   if (dwfl == nullptr) {

@@ -47,6 +47,9 @@ public:
 
   const std::vector<std::string>& lines() const { return m_lines; }
 
+  // Runs the unwinder once, so its one-time set-up happens now rather than first inside a signal handler.
+  static void warmUp();
+
   // Formats one frame the way reports show it (without touching the line list).
   static std::string formatFrameLine(const CallstackEntry& entry);
 
