@@ -110,7 +110,9 @@ class Base {
     static_assert(sizeof(typename Sequence::value_type) == 1);
     uint32_t length = static_cast<uint32_t>(sequence.size());
     XferUInt(length);
-    if (IsLoading()) {
+    // A changed length also counts as loading, so a loader built with a save mode cannot read past the
+    // sequence's end.
+    if (IsLoading() || length != sequence.size()) {
       if (GetError() || !self().CheckCount(length)) return self();
       sequence.resize(length);
     }

@@ -135,3 +135,13 @@ TEST(XferTemplates, DebugTextsFrameContainersOnTaggedStreams) {
   EXPECT_EQ(LoadBytes(tagged, ModeDebugStrings, [&](VirtualBase& x) { x.XferDeque(loaded); }), "");
   EXPECT_EQ(loaded, std::deque<int>{42});
 }
+
+TEST(XferTemplates, LoaderBuiltWithASaveModeStaysInsideTheSequence) {
+  const Bytes bytes = Hex("09 05 00 00 00 61 62 63 64 65");
+  core::stream::BinaryReadMemory stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Load loader(kModeSave, ModeBlock, stream);
+  std::string text = "xy";
+  loader.XferSequence(text);
+  EXPECT_EQ(loader.GetError(), nullptr);
+  EXPECT_EQ(text, "abcde");
+}
