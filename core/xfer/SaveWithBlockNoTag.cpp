@@ -9,7 +9,8 @@
 namespace core::xfer {
 
 SaveWithBlockNoTag::SaveWithBlockNoTag(uint32_t mode, uint32_t flags, core::stream::BinaryReadWriteBase& stream)
-    : SaveBase(mode, flags | ModeBlock, stream), chunk_(std::make_unique<uint8_t[]>(wire::kMaxWrittenChunk)) {}
+    : SaveBase(mode, flags | ModeBlock, stream),
+      chunk_(std::make_unique_for_overwrite<uint8_t[]>(wire::kMaxWrittenChunk)) {}
 
 SaveWithBlockNoTag::~SaveWithBlockNoTag() { FlushChunk(); }
 
