@@ -1,0 +1,30 @@
+#pragma once
+// The application shell: the object constructed first becomes the shared application; run() drives the frame
+// loop until the director has ended. Without a window the loop runs headless (no events, no drawing).
+
+#include "framework/platform/CCApplicationProtocol.h"
+
+namespace cocos2d {
+
+class CCApplication : public CCApplicationProtocol {
+public:
+    CCApplication();
+    ~CCApplication() override;
+
+    static CCApplication* sharedApplication();
+
+    // applicationDidFinishLaunching (0 when it fails), then frames at the animation interval, sleeping between
+    // them, until the director has ended. Returns 0.
+    virtual int run();
+
+    void setAnimationInterval(double interval) override;
+    double getAnimationInterval() const { return m_dAnimationInterval; }
+    // From LC_ALL, LC_MESSAGES or LANG (the first that is set): English, German, Chinese, else other.
+    ccLanguageType getCurrentLanguage() override;
+    TargetPlatform getTargetPlatform() override { return kTargetLinux; }
+
+private:
+    double m_dAnimationInterval;
+};
+
+}  // namespace cocos2d
