@@ -84,9 +84,13 @@ void CCCallFunc::update(float time)
     execute();
 }
 
+// Each call goes through locals: the callee may release this action, and GCC's vptr check of a member-pointer
+// call re-reads its operands after the call.
 void CCCallFunc::execute()
 {
-    if (m_pSelectorTarget && m_pCallFunc) (m_pSelectorTarget->*m_pCallFunc)();
+    CCObject* target = m_pSelectorTarget;
+    const SEL_CallFunc selector = m_pCallFunc;
+    if (target && selector) (target->*selector)();
 }
 
 CCFiniteTimeAction* CCCallFunc::reverse() { return create(m_pSelectorTarget, m_pCallFunc); }
@@ -101,7 +105,10 @@ CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selecto
 
 void CCCallFuncN::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncN) (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+    CCObject* target = m_pSelectorTarget;
+    const SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (target && selector) (target->*selector)(node);
 }
 
 CCFiniteTimeAction* CCCallFuncN::reverse() { return create(m_pSelectorTarget, m_pCallFuncN); }
@@ -117,7 +124,11 @@ CCCallFuncND* CCCallFuncND::create(CCObject* selectorTarget, SEL_CallFuncND sele
 
 void CCCallFuncND::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncND) (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+    CCObject* target = m_pSelectorTarget;
+    const SEL_CallFuncND selector = m_pCallFuncND;
+    CCNode* node = m_pTarget;
+    void* data = m_pData;
+    if (target && selector) (target->*selector)(node, data);
 }
 
 CCFiniteTimeAction* CCCallFuncND::reverse() { return create(m_pSelectorTarget, m_pCallFuncND, m_pData); }
@@ -136,7 +147,10 @@ CCCallFuncO* CCCallFuncO::create(CCObject* selectorTarget, SEL_CallFuncO selecto
 
 void CCCallFuncO::execute()
 {
-    if (m_pSelectorTarget && m_pCallFuncO) (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+    CCObject* target = m_pSelectorTarget;
+    const SEL_CallFuncO selector = m_pCallFuncO;
+    CCObject* object = m_pObject;
+    if (target && selector) (target->*selector)(object);
 }
 
 CCFiniteTimeAction* CCCallFuncO::reverse() { return create(m_pSelectorTarget, m_pCallFuncO, m_pObject); }

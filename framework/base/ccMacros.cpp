@@ -1,18 +1,8 @@
 #include "framework/base/ccMacros.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace cocos2d {
-
-void CCLog(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 void ccReportAssert(const char* condition, const char* message, const char* file, int line)
 {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/platform/CCCommon.h"
+
 #define NS_CC_BEGIN namespace cocos2d {
 #define NS_CC_END }
 #define USING_NS_CC using namespace cocos2d
@@ -30,8 +32,6 @@
     do { if (p) { (p)->retain(); } } while (0)
 
 namespace cocos2d {
-// Writes one line to stderr; printf-style.
-void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Reports a failed assertion without stopping the program: release builds must keep running.
 void ccReportAssert(const char* condition, const char* message, const char* file, int line);
 }  // namespace cocos2d

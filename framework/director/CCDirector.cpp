@@ -1,6 +1,7 @@
 #include "framework/director/CCDirector.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/base/CCAutoreleasePool.h"
 #include "framework/director/CCActionManager.h"
@@ -155,19 +156,27 @@ void CCDirector::purgeDirector()
     m_bPurgeDirectorInNextLoop = false;
     m_pTouchDispatcher->removeAllDelegates();
     m_pKeypadDispatcher->removeAllDelegates();
-    if (CCScene* running = m_pRunningScene) {
-        m_pRunningScene = nullptr;
+    CCScene* running = m_pRunningScene;
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    if (running) {
         running->onExitTransitionDidStart();
         running->onExit();
         running->cleanup();
-        running->release();
     }
-    m_pNextScene = nullptr;
     // Scenes waiting under the running one hold paused schedules that retain their nodes; let them go.
-    CCArray* stack = CCArray::createWithArray(m_pScenesStack);
+    std::vector<CCScene*> waiting;
+    for (CCObject* object : m_pScenesStack->data()) {
+        if (object == running) continue;
+        object->retain();
+        waiting.push_back(static_cast<CCScene*>(object));
+    }
     m_pScenesStack->removeAllObjects();
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(stack, object) static_cast<CCScene*>(object)->cleanup();
+    for (CCScene* scene : waiting) {
+        scene->cleanup();
+        scene->release();
+    }
+    CC_SAFE_RELEASE(running);
     stopAnimation();
     m_pActionManager->removeAllActions();
     m_pScheduler->unscheduleAll();

@@ -215,7 +215,8 @@ void CCScheduler::runTimers(TimerTarget* timerTarget, float dt)
         const bool finished = !timer.runForever && timer.timesExecuted > timer.repeat;
         const SEL_SCHEDULE selector = timer.selector;
         if (finished) timer.markedForDeletion = true;
-        if (callWith >= 0.0f) (timerTarget->target->*selector)(callWith);
+        CCObject* target = timerTarget->target;
+        if (callWith >= 0.0f) (target->*selector)(callWith);
     }
 }
 

@@ -61,7 +61,8 @@ CCNode::CCNode()
       m_pActionManager(nullptr),
       m_bRunning(false),
       m_bVisible(true),
-      m_bIgnoreAnchorPointForPosition(false)
+      m_bIgnoreAnchorPointForPosition(false),
+      m_bDetaching(false)
 {
     CCDirector* director = CCDirector::sharedDirector();
     m_pScheduler = director->getScheduler();
@@ -207,7 +208,7 @@ void CCNode::removeFromParentAndCleanup(bool cleanup)
 
 void CCNode::removeChild(CCNode* child, bool cleanup)
 {
-    if (!child || !m_pChildren || child->m_pParent != this) return;
+    if (!child || !m_pChildren || child->m_pParent != this || child->m_bDetaching) return;
     detachChild(child, cleanup);
 }
 
@@ -220,6 +221,7 @@ void CCNode::detachChild(CCNode* child, bool cleanup)
 {
     // Held for the whole detach: onExit overrides may remove the child themselves, or drop other references.
     child->retain();
+    child->m_bDetaching = true;
     if (m_bRunning && child->m_bRunning) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -229,6 +231,7 @@ void CCNode::detachChild(CCNode* child, bool cleanup)
         child->setParent(nullptr);
         m_pChildren->removeObject(child);
     }
+    child->m_bDetaching = false;
     child->release();
 }
 
@@ -237,7 +240,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     if (!m_pChildren) return;
     ChildrenSnapshot snapshot(m_pChildren);
     for (CCNode* child : snapshot.nodes()) {
-        if (child->m_pParent == this) detachChild(child, cleanup);
+        if (child->m_pParent == this && !child->m_bDetaching) detachChild(child, cleanup);
     }
 }
 

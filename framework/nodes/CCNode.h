@@ -199,6 +199,8 @@ protected:
     bool m_bRunning;
     bool m_bVisible;
     bool m_bIgnoreAnchorPointForPosition;
+    // Set while the parent is taking the node off; a second removal from an onExit override is ignored.
+    bool m_bDetaching;
 };
 
 }  // namespace cocos2d

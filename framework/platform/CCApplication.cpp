@@ -1,28 +1,16 @@
 #include "framework/platform/CCApplication.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "framework/director/CCDirector.h"
 #include "framework/platform/CCEGLViewProtocol.h"
+#include "os/system_language.h"
 
 namespace cocos2d {
 
 namespace {
 CCApplication* s_sharedApplication = nullptr;
-
-// The language part of a locale name such as "de_DE.UTF-8". Stands in until os/system_language.h exists.
-ccLanguageType languageFromLocaleName(const char* name)
-{
-    if (std::strncmp(name, "de", 2) == 0) return kLanguageGerman;
-    if (std::strncmp(name, "zh", 2) == 0) return kLanguageChinese;
-    if (std::strncmp(name, "en", 2) == 0) return kLanguageEnglish;
-    if (std::strcmp(name, "C") == 0 || std::strncmp(name, "C.", 2) == 0 || std::strcmp(name, "POSIX") == 0)
-        return kLanguageEnglish;
-    return kLanguageOther;
-}
 }  // namespace
 
 CCApplication::CCApplication() : m_dAnimationInterval(1.0 / 60) { s_sharedApplication = this; }
@@ -38,11 +26,17 @@ void CCApplication::setAnimationInterval(double interval) { m_dAnimationInterval
 
 ccLanguageType CCApplication::getCurrentLanguage()
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return languageFromLocaleName(value);
+    switch (os::systemLanguage()) {
+    case os::SystemLanguage::English:
+        return kLanguageEnglish;
+    case os::SystemLanguage::German:
+        return kLanguageGerman;
+    case os::SystemLanguage::Chinese:
+        return kLanguageChinese;
+    case os::SystemLanguage::Other:
+        break;
     }
-    return kLanguageEnglish;
+    return kLanguageOther;
 }
 
 int CCApplication::run()

@@ -19,7 +19,7 @@ public:
 
     void setAnimationInterval(double interval) override;
     double getAnimationInterval() const { return m_dAnimationInterval; }
-    // From LC_ALL, LC_MESSAGES or LANG (the first that is set): English, German, Chinese, else other.
+    // The user's locale language: English, German, Chinese, else kLanguageOther.
     ccLanguageType getCurrentLanguage() override;
     TargetPlatform getTargetPlatform() override { return kTargetLinux; }
 

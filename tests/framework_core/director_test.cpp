@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "tests/framework_core/framework_fixture.h"
+
+USING_NS_CC;
+using fwtest::eventLog;
+
+namespace {
+
+class DirectorTest : public fwtest::StageTest {
+};
+
+// A scene that logs its lifecycle, its updates and its destruction.
+class LoggingScene : public CCScene {
+public:
+    static LoggingScene* create(const std::string& name)
+    {
+        LoggingScene* scene = new LoggingScene(name);
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    explicit LoggingScene(std::string name) : m_name(std::move(name)) {}
+    ~LoggingScene() override { eventLog().push_back(m_name + ".dtor"); }
+    bool init() override
+    {
+        CCScene::init();
+        scheduleUpdate();
+        return true;
+    }
+    void onEnter() override
+    {
+        eventLog().push_back(m_name + ".enter");
+        CCScene::onEnter();
+    }
+    void onExit() override
+    {
+        eventLog().push_back(m_name + ".exit");
+        CCScene::onExit();
+    }
+    void cleanup() override
+    {
+        eventLog().push_back(m_name + ".cleanup");
+        CCScene::cleanup();
+    }
+    void update(float) override { eventLog().push_back(m_name + ".update"); }
+
+private:
+    std::string m_name;
+};
+
+TEST_F(DirectorTest, ReplaceSwitchesAfterTheFramesUpdatesAndDestroysTheOldScene)
+{
+    director->replaceScene(LoggingScene::create("a"));
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"a.enter"}), eventLog());
+    eventLog().clear();
+
+    director->replaceScene(LoggingScene::create("b"));
+    EXPECT_EQ((std::vector<std::string>{}), eventLog());
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"a.update", "a.exit", "a.cleanup", "a.dtor", "b.enter"}), eventLog());
+    EXPECT_EQ(1u, director->getSceneCount());
+}
+
+TEST_F(DirectorTest, PushKeepsTheSceneBelowAliveAndPopReentersIt)
+{
+    LoggingScene* editor = LoggingScene::create("editor");
+    director->replaceScene(editor);
+    frame();
+    eventLog().clear();
+
+    director->pushScene(LoggingScene::create("play"));
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"editor.update", "editor.exit", "play.enter"}), eventLog());
+    eventLog().clear();
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"play.update"}), eventLog());  // the pushed-over scene is paused
+    eventLog().clear();
+
+    director->popScene();
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"play.update", "play.exit", "play.cleanup", "play.dtor", "editor.enter"}),
+              eventLog());
+    EXPECT_EQ(editor, director->getRunningScene());
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsAfterTheFrame)
+{
+    director->replaceScene(LoggingScene::create("only"));
+    frame();
+    eventLog().clear();
+    director->popScene();
+    EXPECT_FALSE(director->hasEnded());
+    frame();
+    EXPECT_TRUE(director->hasEnded());
+    EXPECT_EQ((std::vector<std::string>{"only.exit", "only.cleanup", "only.dtor"}), eventLog());
+    frame();
+    EXPECT_EQ(nullptr, director->getRunningScene());
+}
+
+TEST_F(DirectorTest, EndGivesTheRunningSceneOneExitAndCleanup)
+{
+    director->replaceScene(LoggingScene::create("menu"));
+    frame();
+    director->pushScene(LoggingScene::create("entry"));
+    frame();
+    eventLog().clear();
+    director->end();
+    EXPECT_EQ((std::vector<std::string>{}), eventLog());
+    frame();
+    EXPECT_TRUE(director->hasEnded());
+    // The pushed-over scene already had its exit; it is cleaned up and freed too.
+    EXPECT_EQ((std::vector<std::string>{"entry.exit", "entry.cleanup", "menu.cleanup", "menu.dtor", "entry.dtor"}),
+              eventLog());
+}
+
+class Counted : public CCNode {
+public:
+    explicit Counted(int* destroyed) : m_destroyed(destroyed) {}
+    ~Counted() override { ++*m_destroyed; }
+
+private:
+    int* m_destroyed;
+};
+
+// The pending reference of a node made in this frame keeps it alive until the frame ends, even when it was
+// taken out of the tree without cleanup.
+class Builder : public CCNode {
+public:
+    int destroyed = 0;
+    CCNode* made = nullptr;
+    bool aliveAfterRemoval = false;
+    void update(float) override
+    {
+        if (made) return;
+        made = new Counted(&destroyed);
+        made->autorelease();
+        addChild(made);
+        made->removeFromParentAndCleanup(false);
+        aliveAfterRemoval = destroyed == 0;
+    }
+};
+
+TEST_F(DirectorTest, AutoreleasePoolDrainsAfterTheFrame)
+{
+    Builder* builder = new Builder();
+    scene->addChild(builder);
+    builder->release();
+    builder->scheduleUpdate();
+    frame();
+    EXPECT_TRUE(builder->aliveAfterRemoval);
+    EXPECT_EQ(1, builder->destroyed);
+}
+
+// A window stand-in that records the frame calls.
+class RecordingView : public CCEGLViewProtocol {
+public:
+    RecordingView() { setFrameSize(320, 480); }
+    void end() override { eventLog().push_back("view.end"); }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { eventLog().push_back("swap"); }
+    void setIMEKeyboardState(bool) override {}
+    void beginFrame() override { eventLog().push_back("begin"); }
+};
+
+class DrawLogger : public CCNode {
+public:
+    static DrawLogger* create(const std::string& name)
+    {
+        DrawLogger* node = new DrawLogger();
+        node->m_name = name;
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        eventLog().push_back(m_name);
+        drawnWith = getModelViewTransform();
+    }
+    CCAffineTransform drawnWith = CCAffineTransformIdentity;
+
+private:
+    std::string m_name;
+};
+
+TEST_F(DirectorTest, WithAViewTheSceneIsVisitedBackToFront)
+{
+    RecordingView view;
+    director->setOpenGLView(&view);
+    EXPECT_FLOAT_EQ(480, director->getWinSize().height);
+    DrawLogger* parent = DrawLogger::create("parent");
+    DrawLogger* behind = DrawLogger::create("behind");
+    DrawLogger* front = DrawLogger::create("front");
+    DrawLogger* hidden = DrawLogger::create("hidden");
+    parent->setPosition(ccp(10, 20));
+    parent->setScale(2);
+    front->setPosition(ccp(1, 1));
+    hidden->setVisible(false);
+    parent->addChild(front, 1);
+    parent->addChild(behind, -1);
+    parent->addChild(hidden, 0);
+    scene->addChild(parent);
+    eventLog().clear();
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"begin", "behind", "parent", "front", "swap"}), eventLog());
+    const CCPoint origin = CCPointApplyAffineTransform(ccp(0, 0), front->drawnWith);
+    EXPECT_FLOAT_EQ(12, origin.x);
+    EXPECT_FLOAT_EQ(22, origin.y);
+
+    director->end();
+    eventLog().clear();
+    frame();
+    EXPECT_EQ((std::vector<std::string>{"view.end"}), eventLog());
+    EXPECT_EQ(nullptr, director->getOpenGLView());
+}
+
+}  // namespace
