@@ -8,8 +8,16 @@
 namespace Tracker {
 
 namespace {
-std::mutex g_instanceMutex;
-std::unique_ptr<CRequestManager> g_instance;
+// The slot outlives every static object (it is never destroyed), so a client torn down during
+// static destruction can still stop the manager instead of locking a mutex that is already gone.
+struct InstanceSlot {
+  std::mutex mutex;
+  std::unique_ptr<CRequestManager> manager;
+};
+InstanceSlot& instanceSlot() {
+  static InstanceSlot* slot = new InstanceSlot;
+  return *slot;
+}
 
 void complete(const Completion& completion, const std::shared_ptr<CTrackerResponse>& response) {
   if (!completion) return;
@@ -41,16 +49,18 @@ void CAsyncRequest::Run() {
 }
 
 CRequestManager& CRequestManager::Instance() {
-  std::lock_guard<std::mutex> lock(g_instanceMutex);
-  if (!g_instance) g_instance = std::make_unique<CRequestManager>();
-  return *g_instance;
+  InstanceSlot& slot = instanceSlot();
+  std::lock_guard<std::mutex> lock(slot.mutex);
+  if (!slot.manager) slot.manager = std::make_unique<CRequestManager>();
+  return *slot.manager;
 }
 
 void CRequestManager::Destroy() {
+  InstanceSlot& slot = instanceSlot();
   CRequestManager* manager;
   {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    manager = g_instance.get();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    manager = slot.manager.get();
   }
   if (!manager) return;
   // Stopped while still installed: completions that run meanwhile may retry through Instance() and must
@@ -58,8 +68,8 @@ void CRequestManager::Destroy() {
   manager->Stop();
   std::unique_ptr<CRequestManager> gone;
   {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    gone = std::move(g_instance);
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    gone = std::move(slot.manager);
   }
 }
 

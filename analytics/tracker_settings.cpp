@@ -5,7 +5,7 @@
 
 namespace Tracker {
 
-const int kDefaultGameId = 318442;
+const int kDefaultGameId = 584055;
 const char* const kDefaultGuid = "7c41e0b9d25a86f3";
 const char* const kDefaultDomain = "tracker.ostrevale.com";
 const char* const kDefaultSourceUrl = "http://www.ostrevale.com/games/brelloquin_free";

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     return waitForQuit(true);
   else if (mode == "idle")
     return waitForQuit(false);
+  else if (mode == "exit")
+    return 0;  // no analyticsShutdown: the client is torn down with the other static objects
   std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
   return 2;
 }

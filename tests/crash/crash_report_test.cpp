@@ -263,6 +263,15 @@ TEST(CrashReportService, NeverAnsweringEndsAtTheTimeLimit) {
   EXPECT_EQ(crashReports(service).size(), 1u);
 }
 
+TEST(ClientTeardown, ExitWithoutShutdownEndsPromptly) {
+  LoopbackServer service;
+  Child child({"exit"}, service.port());
+  const std::optional<int> status = child.waitEnd(kDeathLimit);
+  ASSERT_TRUE(status.has_value()) << "the process hung in its exit";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 struct QuitCase {
   const char* mode;
   int signalNumber;

@@ -38,7 +38,7 @@ TEST_F(AnalyticsFacade, InitResendsThenViewsOnceAndMetricsKeepTheirOrder) {
   setDomain(s.port());
   std::ofstream(getDataFolder() + "pFailedLogs.txt") << "t/n5&date=old\n";
   analyticsCustomMetric("view", "ignored_before_init");
-  analyticsInit(318442, "0000000000000000");
+  analyticsInit(584055, "0000000000000000");
   ASSERT_NE(g_analyticsClient, nullptr);
   analyticsInit(1, "1111111111111111");  // a second init changes nothing
   ASSERT_TRUE(idle());
@@ -61,7 +61,7 @@ TEST_F(AnalyticsFacade, InitResendsThenViewsOnceAndMetricsKeepTheirOrder) {
 TEST_F(AnalyticsFacade, UndeliveredViewWaitsInTheDataFolder) {
   setDomain(LoopbackServer::unusedPort());
   test_support::ScopedEnv badGuid("BRELLOQUIN_ANALYTICS_GUID", "NOT-A-GUID");  // ignored: the caller's GUID stays
-  analyticsInit(318442, "00000000000000aa");
+  analyticsInit(584055, "00000000000000aa");
   ASSERT_NE(g_analyticsClient, nullptr);
   EXPECT_EQ(g_analyticsClient->Guid(), "00000000000000aa");
   ASSERT_TRUE(idle());
@@ -74,7 +74,7 @@ TEST_F(AnalyticsFacade, UndeliveredViewWaitsInTheDataFolder) {
 
 TEST_F(AnalyticsFacade, MalformedGuidStartsNothing) {
   test_support::ScopedEnv noGuid("BRELLOQUIN_ANALYTICS_GUID", std::nullopt);
-  analyticsInit(318442, "not hex");
+  analyticsInit(584055, "not hex");
   EXPECT_EQ(g_analyticsClient, nullptr);
   analyticsCustomMetric("view", "menu_intro");  // still ignored quietly
 }
