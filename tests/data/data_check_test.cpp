@@ -1,0 +1,185 @@
+// The shipped data must pass the data check, and the check must catch each kind of slip it exists for.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "app/ini_store.h"
+#include "framework/platform/CCFileUtils.h"
+#include "tests/data/data_checker.h"
+
+namespace {
+
+using data_check::DataChecker;
+using data_check::Problems;
+
+// An entry of the archive appended to the built game.
+std::optional<std::string> fromPackedGame(const std::string& name) {
+  unsigned long size = 0;
+  std::unique_ptr<unsigned char[]> bytes(
+      cocos2d::CCFileUtils::sharedFileUtils()->getFileDataFromZip(GAME_EXECUTABLE, name.c_str(), &size));
+  if (!bytes) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(bytes.get()), size);
+}
+
+std::string joined(const Problems& problems) {
+  std::string out;
+  for (const std::string& p : problems) out += "\n  " + p;
+  return out;
+}
+
+DataChecker& shipped() {
+  static DataChecker checker(fromPackedGame);
+  return checker;
+}
+
+TEST(ShippedData, LoadsGameIniAndEveryInclude) {
+  EXPECT_TRUE(shipped().loading().empty()) << joined(shipped().loading());
+  for (const char* section : {"localization", "audio", "menu_main", "game_orig", "brick0", "level1"})
+    EXPECT_TRUE(shipped().store().sections.count(section)) << section;
+}
+
+TEST(ShippedData, GameLoadsTheSameStoreThroughItsFileUtilities) {
+  auto* files = cocos2d::CCFileUtils::sharedFileUtils();
+  files->setArchivePath(GAME_EXECUTABLE);
+  files->setPopupNotify(false);
+  IniStore store;
+  loadGameIni(store);
+  files->setArchivePath("");
+  files->setPopupNotify(true);
+  EXPECT_TRUE(store.sections == shipped().store().sections);
+}
+
+TEST(ShippedData, IniTextKeepsItsFormatRules) {
+  const Problems p = shipped().rawText();
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST(ShippedData, TextsAndAudioAreComplete) {
+  const Problems p = shipped().texts();
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST(ShippedData, EveryMenuHudAndPopupBuildsFromExistingFiles) {
+  const Problems p = shipped().menus();
+  EXPECT_TRUE(p.empty()) << joined(p);
+  EXPECT_GE(shipped().menuSections().size(), 20u);
+}
+
+TEST(ShippedData, GamesBricksCombosAndBonusesAreConsistent) {
+  const Problems p = shipped().games();
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST(ShippedData, PuzzleLooksEditorAndLevelsAreComplete) {
+  const Problems p = shipped().puzzle();
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+// ------------------------------------------------------------------ the check catches broken data
+
+struct Edit {
+  std::string file, from, to;
+};
+
+struct BrokenCase {
+  const char* what;
+  std::vector<Edit> edits;
+  Problems (DataChecker::*check)();
+  const char* expected;
+};
+
+class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
+
+// The shipped files with text replaced; every replaced text must occur in its file.
+data_check::FileLookup edited(const std::vector<Edit>& edits) {
+  auto files = std::make_shared<std::map<std::string, std::string>>();
+  for (const Edit& e : edits) {
+    if (!files->count(e.file)) (*files)[e.file] = fromPackedGame(e.file).value_or("");
+    std::string& text = (*files)[e.file];
+    const size_t at = text.find(e.from);
+    if (at == std::string::npos) ADD_FAILURE() << "fixture text not found in " << e.file << ": " << e.from;
+    else text.replace(at, e.from.size(), e.to);
+  }
+  return [files](const std::string& name) -> std::optional<std::string> {
+    auto it = files->find(name);
+    if (it != files->end()) return it->second;
+    return fromPackedGame(name);
+  };
+}
+
+TEST_P(BrokenData, IsReported) {
+  const BrokenCase& c = GetParam();
+  DataChecker checker(edited(c.edits));
+  const Problems problems = c.check ? (checker.*c.check)() : checker.loading();
+  EXPECT_THAT(problems, ::testing::Contains(::testing::HasSubstr(c.expected))) << c.what << joined(problems);
+}
+
+const std::string kMainPlay = "function()=game,game_orig";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitfalls, BrokenData,
+    ::testing::Values(
+        BrokenCase{"include missing", {{"game.ini", "file(+)=levels.ini", "file(+)=levels.ini\nfile(+)=gone.ini"}},
+                   nullptr, "gone.ini is not in the archive"},
+        BrokenCase{"menu section missing", {{"menus.ini", "function()=menu,menu_rules", "function()=menu,menu_gone"}},
+                   &DataChecker::menus, "no section [menu_gone]"},
+        BrokenCase{"game section missing", {{"menus.ini", kMainPlay, "function()=game,game_gone"}},
+                   &DataChecker::menus, "no game section [game_gone]"},
+        BrokenCase{"function nobody takes", {{"menus.ini", "function()=menu,menu_options", "function()=undo"}},
+                   &DataChecker::menus, "no handler takes it here"},
+        BrokenCase{"editor function outside the editor", {{"menus.ini", "function()=menu,menu_options", "function()=tile3"}},
+                   &DataChecker::menus, "\"tile3\": no handler takes it here"},
+        BrokenCase{"missing translation", {{"menus.ini", "text()=How to play\ntext.de()=Spielregeln\ntext.zh()=游戏规则\n", "text()=How to play\ntext.de()=Spielregeln\n"}},
+                   &DataChecker::menus, "has no Chinese text.zh"},
+        BrokenCase{"button on the key corner", {{"menus.ini", "pos(+)=320,600\nt()=tpl_button", "pos(+)=60,830\nt()=tpl_button"}},
+                   &DataChecker::menus, "covers the corner at view (0, 0)"},
+        BrokenCase{"image missing", {{"menus.ini", "image()=logo.png\nscale()=0.8", "image()=logo2.png\nscale()=0.8"}},
+                   &DataChecker::menus, "logo2.png is not in the archive"},
+        BrokenCase{"font missing", {{"menus.ini", "font()=scifly_40.fnt", "font()=scifly_44.fnt"}},
+                   &DataChecker::menus, "scifly_44.fnt is not in the archive"},
+        BrokenCase{"font without the Chinese glyphs", {{"menus.ini", "font.zh=droid_fallback.ttf", "font.zh=scifly.ttf"}},
+                   &DataChecker::menus, "font scifly.ttf has no glyphs"},
+        BrokenCase{"popup without a way out", {{"menus.ini", "function()=close_menu\nis_back()=1\ntext()=Continue", "function()=url_store\nis_back()=1\ntext()=Continue"},
+                                              {"menus.ini", "function()=game_over\ntrack()=exit_game", "function()=url_store\ntrack()=exit_game"}},
+                   &DataChecker::menus, "[popup_exit_to_main]: a popup needs a button"},
+        BrokenCase{"sample missing", {{"game.ini", "block_drop=2,sound_cc_drop", "block_drop=2,sound_cc_thud"}},
+                   &DataChecker::texts, "sound_cc_thud.wav is not in the archive"},
+        BrokenCase{"translation of a setting text missing", {{"game.ini", "sound_on.zh=声音：开\n", ""}},
+                   &DataChecker::texts, "sound_on.zh is missing"},
+        BrokenCase{"update prompt without both versions", {{"game.ini", "you have v%s", "you have it"}},
+                   &DataChecker::texts, "needs exactly two %s"},
+        BrokenCase{"brick section missing", {{"game.ini", "brick(3)=brick_green\nchance(3)=35", "brick(3)=brick_lime\nchance(3)=35"}},
+                   &DataChecker::games, "[brick_lime] is missing"},
+        BrokenCase{"hit combo naming a brick a game lacks", {{"game.ini", "type(2)=brick_blue", "type(2)=brick_empty"}},
+                   &DataChecker::games, "type(2) brick_empty is no brick of [game_zen]"},
+        BrokenCase{"kill_all naming a brick a game lacks", {{"game.ini", "kill_all=brick_blue", "kill_all=brick_empty"}},
+                   &DataChecker::games, "kill_all brick_empty is no brick of"},
+        BrokenCase{"particle file missing", {{"game.ini", "particle(0)=particle_red.plist", "particle(0)=particle_pink.plist"}},
+                   &DataChecker::games, "particle_pink.plist is not in the archive"},
+        BrokenCase{"flight outlives its effect", {{"game.ini", "particle_goal_duration(0)=0.9", "particle_goal_duration(0)=4"}},
+                   &DataChecker::games, "shorter than its flight"},
+        BrokenCase{"bottle without a goal", {{"game.ini", "goal_x(2)=122", "goal_x(2)=0"}},
+                   &DataChecker::games, "its quota never falls"},
+        BrokenCase{"point bonuses out of order", {{"game.ini", "bricks=15", "bricks=25"}},
+                   &DataChecker::games, "must not exceed the previous"},
+        BrokenCase{"trouble combo that can never clear", {{"game.ini", "pattern(1)=XXXXX", "pattern(1)=X.X.X"}},
+                   &DataChecker::games, "no straight run of three"},
+        BrokenCase{"stone look missing", {{"puzzle.ini", "image=stone_fixed.png", "image=stone_solid.png"}},
+                   &DataChecker::puzzle, "stone_solid.png is not in the archive"},
+        BrokenCase{"level row cut short", {{"levels.ini", "type(8)=. 0 0 . 0 . . .", "type(8)=. 0 0 ."}},
+                   &DataChecker::puzzle, "is not a board row"},
+        BrokenCase{"gap in the level numbers", {{"levels.ini", "[level7]", "[level70]"}},
+                   &DataChecker::puzzle, "[level70] is not reached"},
+        BrokenCase{"plain key between items", {{"menus.ini", "pos(+)=320,532\nt()=tpl_button", "pos(+)=320,532\nfontsize=30\nt()=tpl_button"}},
+                   &DataChecker::rawText, "restarts the item count"},
+        BrokenCase{"comment inside a text", {{"menus.ini", "text()=Test popup\\nAll is well.", "text()=Test popup ; All is well."}},
+                   &DataChecker::rawText, "cuts it as a comment"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
+}  // namespace

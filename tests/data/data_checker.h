@@ -1,0 +1,67 @@
+#pragma once
+// The data check: loads game.ini and its includes into the game's IniStore and reports every reference the
+// game would follow into nothing (sections, bricks, samples, images, fonts, particle files), function values
+// that no handler takes, texts without their German or Chinese version or without glyphs in their font,
+// buttons on the corner where key presses arrive, and the format slips that silently change what a menu shows.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ini_store.h"
+#include "tests/data/data_files.h"
+
+namespace data_check {
+
+using Problems = std::vector<std::string>;
+
+class DataChecker {
+ public:
+  explicit DataChecker(FileLookup lookup);
+
+  Problems loading() const { return loadProblems_; }
+  Problems rawText();             // section names, "(+)" counters reset by plain keys, " ;" inside values
+  Problems texts();               // [localization], [audio], bottle-full texts
+  Problems menus();               // every menu, HUD and popup the game can open
+  Problems games();               // bottle and trouble games, their bricks, combos, bonuses, point bonuses
+  Problems puzzle();              // stone looks, editor images, levels
+
+  const IniStore& store() const { return store_; }
+  // Every section that menus() walked (reached from the first scene, the games and the code's fixed names).
+  const std::set<std::string>& menuSections() const { return walked_; }
+
+ private:
+  const std::string* raw(const std::string& section, const std::string& key, int index) const;
+  // The value as the game reads it in language lang ("", ".de", ".zh", ".en").
+  const std::string* value(const std::string& section, const std::string& key, int index,
+                           const std::string& lang) const;
+  // The same through a menu's template ("t") rule.
+  const std::string* menuValue(const std::string& section, const std::string& key, int index,
+                               const std::string& lang) const;
+  bool hasSection(const std::string& section) const { return store_.sections.count(section) != 0; }
+
+  void requireFile(const std::string& name, const std::string& where, Problems& out);
+  void requireImage(const std::string& value, const std::string& where, Problems& out);
+  void requireSample(const std::string& value, const std::string& where, Problems& out);
+  void requireParticle(const std::string& name, const std::string& where, double outlive, Problems& out);
+  void requireFont(const std::string& name, const std::string& where, Problems& out);
+  void requireGlyphs(const std::string& font, const std::string& text, const std::string& where, Problems& out);
+  std::optional<PngSize> imageSize(const std::string& value);
+
+  void checkMenu(const std::string& section, Problems& out, std::vector<std::string>& queue);
+  bool functionTaken(const std::string& section, const std::string& function, Problems& out,
+                     std::vector<std::string>& queue) const;
+  std::vector<std::string> gameBricks(const std::string& game) const;
+  std::set<std::string> gameSections() const;
+  std::set<std::string> menuIds(const std::string& section) const;
+
+  FileLookup lookup_;
+  IniStore store_;
+  std::map<std::string, std::string> files_;   // ini file name -> its text
+  Problems loadProblems_;
+  std::map<std::string, bool> fileExists_;
+  std::map<std::string, std::string> cache_;
+  std::set<std::string> walked_;
+};
+
+}  // namespace data_check
