@@ -73,6 +73,10 @@ float GlWindow::pixelScale() const {
 
 void GlWindow::swap() { SDL_GL_SwapWindow(m_window); }
 
+void GlWindow::makeCurrent() {
+    if (SDL_GL_GetCurrentContext() != m_context) SDL_GL_MakeCurrent(m_window, m_context);
+}
+
 unsigned GlWindow::id() const { return SDL_GetWindowID(m_window); }
 
 }  // namespace cocos2d::render

@@ -24,6 +24,8 @@ public:
     void drawableSize(int& width, int& height) const;
     float pixelScale() const;
     void swap();
+    // Makes this window's context the current one (another GL user may have switched it).
+    void makeCurrent();
     unsigned id() const;
     SDL_Window* sdlWindow() const { return m_window; }
 

@@ -181,8 +181,19 @@ void Renderer::submit(Primitive primitive, const TexturePtr& texture, BlendFunc 
     if (count == 0 || m_matrices.empty()) return;
     const TexturePtr& tex = texture ? texture : white();
     const uint32_t matrix = static_cast<uint32_t>(m_matrices.size() - 1);
-    Bounds bounds{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
-    for (size_t i = 1; i < count; ++i) bounds.add(Bounds{vertices[i].x, vertices[i].y, vertices[i].x, vertices[i].y});
+    auto boundsOf = [](const Vertex* v, size_t n) {
+        Bounds b{v[0].x, v[0].y, v[0].x, v[0].y};
+        for (size_t i = 1; i < n; ++i) b.add(Bounds{v[i].x, v[i].y, v[i].x, v[i].y});
+        return b;
+    };
+    m_pieces.clear();
+    if (primitive == Primitive::Quads) {
+        for (size_t q = 0; q + 4 <= count; q += 4) m_pieces.push_back(boundsOf(vertices + q, 4));
+    } else {
+        m_pieces.push_back(boundsOf(vertices, count));
+    }
+    Bounds bounds = m_pieces[0];
+    for (const Bounds& b : m_pieces) bounds.add(b);
 
     if (primitive == Primitive::Quads) {
         // Join the latest batch of the same kind unless something drawn after it overlaps these quads; then
@@ -195,17 +206,33 @@ void Renderer::submit(Primitive primitive, const TexturePtr& texture, BlendFunc 
             if (cmd.primitive == Primitive::Quads && cmd.texture == tex && cmd.blend == blend) {
                 std::vector<Vertex>& list = m_vertexPool[cmd.slot];
                 list.insert(list.end(), vertices, vertices + count);
+                std::vector<Bounds>& pieces = m_boundsPool[cmd.slot];
+                pieces.insert(pieces.end(), m_pieces.begin(), m_pieces.end());
                 cmd.bounds.add(bounds);
                 return;
             }
-            if (cmd.bounds.overlaps(bounds)) break;
+            if (overlaps(cmd, bounds)) break;
         }
     }
     const size_t slot = m_commands.size();
-    if (m_vertexPool.size() <= slot) m_vertexPool.resize(slot + 1);
+    if (m_vertexPool.size() <= slot) {
+        m_vertexPool.resize(slot + 1);
+        m_boundsPool.resize(slot + 1);
+    }
     m_vertexPool[slot].assign(vertices, vertices + count);
+    m_boundsPool[slot].assign(m_pieces.begin(), m_pieces.end());
     m_commands.push_back(Command{primitive, tex, blend, matrix, bounds, slot});
     ++renderStats().draws;
+}
+
+bool Renderer::overlaps(const Command& cmd, const Bounds& bounds) const {
+    if (!cmd.bounds.overlaps(bounds)) return false;
+    for (const Bounds& piece : m_boundsPool[cmd.slot])
+        if (piece.overlaps(bounds)) {
+            for (const Bounds& mine : m_pieces)
+                if (piece.overlaps(mine)) return true;
+        }
+    return false;
 }
 
 void Renderer::drawQuads(const TexturePtr& texture, BlendFunc blend, const Vertex* vertices, size_t quadCount,

@@ -90,8 +90,8 @@ private:
         TexturePtr texture;
         BlendFunc blend;
         uint32_t matrix;
-        Bounds bounds;
-        size_t slot;  // index into m_vertexPool
+        Bounds bounds;  // union of its pieces, for a quick test
+        size_t slot;    // index into m_vertexPool and m_boundsPool
     };
     struct Signature {
         Primitive primitive;
@@ -112,6 +112,8 @@ private:
                 size_t count);
     void execute();
     void gatherVertices(size_t fromCommand);
+    // Whether anything cmd draws overlaps the quads being submitted (m_pieces, with union bounds).
+    bool overlaps(const Command& cmd, const Bounds& bounds) const;
     void ensureIndices(size_t quadCount);
     void applyViewport();
     const TexturePtr& white();
@@ -135,6 +137,8 @@ private:
     Mat4 m_currentMatrix;
     std::vector<Mat4> m_matrices;
     std::vector<std::vector<Vertex>> m_vertexPool;  // one list per command, reused from frame to frame
+    std::vector<std::vector<Bounds>> m_boundsPool;  // per command: each quad's (or the strip's) bounds
+    std::vector<Bounds> m_pieces;                   // the submission being placed
     std::vector<Vertex> m_vertices;                 // the commands' vertices in order, as uploaded
     std::vector<uint32_t> m_firsts;                 // each command's first vertex in m_vertices
     std::vector<Command> m_commands;
