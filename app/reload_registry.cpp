@@ -4,6 +4,7 @@
 
 #include "app/SimpleAudioEngine.h"
 #include "app/ini_store.h"
+#include "framework/textures/CCTextureCache.h"
 
 std::set<IOnReload*> g_reloadListeners;
 
@@ -15,7 +16,7 @@ void removeReloadListener(IOnReload* listener) { g_reloadListeners.erase(listene
 
 void reloadAll() {
   loadGameIni(getIniStore());
-  // HOOK(texture cache): cocos2d::CCTextureCache::sharedTextureCache()->removeAllTextures();
+  cocos2d::CCTextureCache::sharedTextureCache()->removeAllTextures();
   CocosDenshion::SimpleAudioEngine::sharedEngine()->unloadAllEffects();
 
   // Walk a copy: a listener may change the set from inside onReload, and one removed meanwhile may be gone.

@@ -50,3 +50,14 @@
 #if __has_include("framework/platform/CCCommon.h")
 #include "framework/platform/CCCommon.h"
 #endif
+
+#include "framework/platform/CCEGLView.h"
+#include "framework/sprites/CCLayerColor.h"
+#include "framework/sprites/CCProgressTimer.h"
+#include "framework/sprites/CCSprite.h"
+#include "framework/text/CCLabelBMFont.h"
+#include "framework/text/CCLabelTTF.h"
+#include "framework/text/CCTextFieldTTF.h"
+#include "framework/textures/CCImage.h"
+#include "framework/textures/CCTexture2D.h"
+#include "framework/textures/CCTextureCache.h"
