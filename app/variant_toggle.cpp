@@ -1,0 +1,3 @@
+#include "app/variant_toggle.h"
+
+bool g_variantToggle = true;
