@@ -94,6 +94,7 @@ TEST(XferTemplates, SequenceLoad) {
       {"empty string", ModeBlock, "04 00 00 00 00", "", ""},
       {"without block mode", 0, "02 00 00 00 68 69", "hi", ""},
       {"tagged", ModeTags, "07 02 00 00 00 0E 02 00 00 00 68 69", "hi", ""},
+      {"empty string has no bytes item", ModeTags, "07 00 00 00 00", "", ""},
       {"damaged length", ModeBlock, "04 FF FF FF FF", "old", "Count 4294967295 exceeds the 0 bytes left in the stream"},
       {"length beyond the stream", ModeBlock, "06 03 00 00 00 61 62", "old", "Count 3 exceeds the 2 bytes left in the stream"},
       {"chunk cut short", ModeBlock, "07 03 00 00 00 61 62", "old", "Stream error: Read EOF"},
