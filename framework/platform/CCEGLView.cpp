@@ -84,6 +84,7 @@ void CCEGLView::beginFrame() {
         m_shown = true;
     }
     m_window->makeCurrent();
+    CCStatsDisplayLabels::install();  // again, in case the director was made anew
     int pw = 0, ph = 0;
     m_window->drawableSize(pw, ph);
     render::Renderer::instance().beginFrame(pw, ph, m_obFrameSize.width, m_obFrameSize.height);

@@ -42,10 +42,9 @@ GlWindow::~GlWindow() {
         Renderer::instance().shutdownGL();
         SDL_GL_DeleteContext(m_context);
     }
-    if (m_window) {
-        SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // SDL video stays up for the process: shutting it down unloads the GL driver, and a window opened later
+    // would load it again.
+    if (m_window) SDL_DestroyWindow(m_window);
 }
 
 void GlWindow::show() {

@@ -25,6 +25,8 @@ void CCStatsDisplayLabels::install() {
     CCDirector::sharedDirector()->setStatsDisplay(g_display.get());
 }
 
+CCStatsDisplayLabels* CCStatsDisplayLabels::installed() { return g_display.get(); }
+
 void CCStatsDisplayLabels::uninstall() {
     if (!g_display) return;
     CCDirector::sharedDirector()->setStatsDisplay(nullptr);

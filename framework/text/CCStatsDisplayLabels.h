@@ -13,6 +13,8 @@ public:
     // Hands a display to the director (the window does this when it opens).
     static void install();
     static void uninstall();
+    // The display handed to the director, if any.
+    static CCStatsDisplayLabels* installed();
 
     ~CCStatsDisplayLabels() override;
     void refresh(float secondsPerFrame, float framesPerSecond) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/director/CCDirector.h"
 #include "framework/nodes/CCScene.h"
 #include "framework/render/RenderStats.h"
 #include "framework/sprites/CCLayerColor.h"
@@ -10,6 +11,7 @@
 #include "framework/text/BitmapDC.h"
 #include "framework/text/CCLabelBMFont.h"
 #include "framework/text/CCLabelTTF.h"
+#include "framework/text/CCStatsDisplayLabels.h"
 #include "framework/textures/CCTextureCache.h"
 #include "tests/framework_render/image_fixtures.h"
 #include "tests/framework_render/render_fixture.h"
@@ -158,6 +160,32 @@ TEST_F(NodeRenderTest, StatisticsOfASpriteAndATenQuadBatch) {
     EXPECT_EQ(render::renderStats().triangles, 22u);
     EXPECT_EQ(render::renderStats().vertices, 64u);
     EXPECT_GT(litPixels(55, 93, 145, 107), 400) << "the glyphs are drawn";
+}
+
+TEST_F(NodeRenderTest, StatisticsDisplayShowsTheFrameFigures) {
+    resources.write("white.png", fixtures::encodePng(8, 8, fixtures::solidRgba(8, 8, 255, 255, 255, 255)));
+    CCScene* scene = CCScene::create();
+    CCSprite* sprite = CCSprite::create("white.png");
+    sprite->setPosition(CCPoint(150, 150));
+    scene->addChild(sprite);
+    CCLabelBMFont* label = CCLabelBMFont::create("ABCDEFGHIJ", writeBitmapFont(resources).c_str());
+    label->setPosition(CCPoint(100, 120));
+    scene->addChild(label);
+
+    CCDirector* director = CCDirector::sharedDirector();
+    director->runWithScene(scene);
+    director->setDisplayStats(true);
+    render::resetRenderStats();
+    for (int frame = 0; frame < 3; ++frame) director->mainLoop(0.2f);
+    CCStatsDisplayLabels* display = CCStatsDisplayLabels::installed();
+    ASSERT_NE(display, nullptr);
+    EXPECT_STREQ(display->secondsPerFrameLabel()->getString(), "0.200");
+    EXPECT_STREQ(display->framesPerSecondLabel()->getString(), "5.0");
+    EXPECT_STREQ(display->drawsLabel()->getString(), "d2 t22 v64");
+    EXPECT_EQ(render::renderStats().draws, 0u) << "zeroed after each statistics update";
+    director->setDisplayStats(false);
+    director->end();
+    director->mainLoop(0);
 }
 
 TEST_F(NodeRenderTest, BitmapFontLayoutAndBrokenParts) {
