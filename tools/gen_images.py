@@ -340,7 +340,7 @@ def arrow_button(state, left):
 
 # ------------------------------------------------------------------ panels and fields
 
-def panel(w, h, r=26, tint=hexc('1c2350'), alpha=0.94):
+def panel(w, h, r=26, tint=hexc('1c2350'), alpha=0.97):
     c = Canvas(w, h)
     body = sd_round_box(w / 2, h / 2, w - 16, h - 16, r)
     c.fill(sd_translate(body, 0, 5), with_alpha(BLACK, 0.55), soft=7)

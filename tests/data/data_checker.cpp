@@ -290,6 +290,10 @@ Problems DataChecker::rawText() {
       if (key.find("(+") != std::string::npos) counting = true;
       if (key.find('(') == std::string::npos && counting && section != "load_ini")
         out.push_back(where + ": plain key \"" + key + "\" after \"(+)\" items restarts the item count");
+      const std::string base = key.substr(0, key.find_first_of("(."));
+      if ((base == "image" || base == "image_selected" || base == "image_disabled" || base == "imagetint" ||
+           base == "tint") && val.size() > 199)
+        out.push_back(where + ": the value of " + key + " is longer than the 199 characters the game reads");
       const size_t cut = val.find(" ;");
       if (cut != std::string::npos || val.find("\t;") != std::string::npos)
         out.push_back(where + ": \" ;\" in the value of " + key + " cuts it as a comment");
