@@ -1,5 +1,6 @@
 #include "tests/data/data_checker.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -13,7 +14,10 @@ const char* const kLanguages[] = {"", ".de", ".zh", ".en"};
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-bool isSafeName(const std::string& s) { return !s.empty() && std::regex_match(s, std::regex("[a-z0-9_]+")); }
+bool isSafeName(const std::string& s) {
+  static const std::regex safe("[a-z0-9_]+");
+  return std::regex_match(s, safe);
+}
 
 bool hasLetter(const std::string& s) {
   for (char c : s)
@@ -52,7 +56,7 @@ int colourCount(const std::string& list) {
   std::string token;
   while (std::getline(ss, token, ','))
     if (!token.empty() && (token.size() == 3 || token.size() == 4 || token.size() == 6 || token.size() == 8) &&
-        std::regex_match(token, std::regex("[0-9a-fA-F]+")))
+        token.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
       ++count;
   return count;
 }
@@ -85,10 +89,13 @@ const std::set<std::string> kGameLayer = {"ask_main", "undo", "next_level", "gam
 const std::set<std::string> kEditor = {"editor_file", "game_test",    "save_level",   "edit_tile",   "edit_moves",
                                        "edit_conn",   "edit_pattern", "edit_options", "save_options"};
 
+const std::regex kColourStep("ch_[1-6]_[bw][01]?");
+
 bool numbered(const std::string& f, const std::string& prefix, int last) {
   if (!startsWith(f, prefix) || f.size() == prefix.size()) return false;
   const std::string rest = f.substr(prefix.size());
-  if (!std::regex_match(rest, std::regex("0|[1-9][0-9]?"))) return false;
+  static const std::regex index("0|[1-9][0-9]?");
+  if (!std::regex_match(rest, index)) return false;
   return std::atoi(rest.c_str()) <= last;
 }
 
@@ -242,16 +249,19 @@ void DataChecker::requireFont(const std::string& name, const std::string& where,
 void DataChecker::requireGlyphs(const std::string& font, const std::string& text, const std::string& where,
                                 Problems& out) {
   if (!fileExists_[font]) return;
-  const std::u32string chars = utf8ToUtf32(text);
-  std::set<char32_t> missing;
-  if (font.find(".fnt") != std::string::npos) {
-    const auto fnt = parseFnt(cache_[font]);
-    if (!fnt) return;
-    for (char32_t c : chars)
-      if (c != U'\n' && !fnt->chars.count(c)) missing.insert(c);
-  } else {
-    missing = missingGlyphs(cache_[font], chars);
+  auto known = glyphs_.find(font);
+  if (known == glyphs_.end()) {
+    std::set<char32_t> chars;
+    if (font.find(".fnt") != std::string::npos) {
+      if (const auto fnt = parseFnt(cache_[font])) chars = fnt->chars;
+    } else {
+      chars = fontCharacters(cache_[font]);
+    }
+    known = glyphs_.emplace(font, std::move(chars)).first;
   }
+  std::set<char32_t> missing;
+  for (char32_t c : utf8ToUtf32(text))
+    if (c > U' ' && !known->second.count(c)) missing.insert(c);
   if (missing.empty()) return;
   std::string list;
   for (char32_t c : missing) list += utf32ToUtf8(c);
@@ -376,7 +386,7 @@ bool DataChecker::functionTaken(const std::string& section, const std::string& f
     return true;
   }
   if (section == "menu_choose_level_debug" &&
-      (f == "clear" || f == "go" || f == "edit_level" || std::regex_match(f, std::regex("num_[0-9]"))))
+      (f == "clear" || f == "go" || f == "edit_level" || (f.size() == 5 && startsWith(f, "num_") && std::isdigit(f[4]))))
     return true;
   bool gameSide = kGamePopups.count(section) != 0;
   for (const std::string& g : gameSections())
@@ -384,7 +394,7 @@ bool DataChecker::functionTaken(const std::string& section, const std::string& f
   if (gameSide && kGameLayer.count(f)) return true;
   if (kEditorSections.count(section) &&
       (kEditor.count(f) || numbered(f, "tile", 15) || numbered(f, "block", 6) || numbered(f, "conn", 15) ||
-       std::regex_match(f, std::regex("ch_[1-6]_[bw][01]?"))))
+       std::regex_match(f, kColourStep)))
     return true;
   out.push_back(where + ": no handler takes it here");
   return false;
@@ -629,7 +639,8 @@ Problems DataChecker::games() {
         out.push_back(bs + " is missing");
         continue;
       }
-      if (std::regex_match(b, std::regex("brick([0-9]|1[0-5])|brick_hidden")))
+      static const std::regex stoneLook("brick([0-9]|1[0-5])|brick_hidden");
+      if (std::regex_match(b, stoneLook))
         out.push_back(bs + ": the name belongs to a puzzle stone look");
       const std::string* function = raw(b, "function", 0);
       const bool normal = !function || (*function != "bomb_3x3" && *function != "joker" && *function != "empty");
@@ -795,7 +806,8 @@ Problems DataChecker::puzzle() {
   if (last < 10) out.push_back("only " + std::to_string(last) + " puzzle levels (level1 on); at least 10 are shipped");
   for (const auto& [section, entries] : store_.sections) {
     std::smatch m;
-    if (!std::regex_match(section, m, std::regex("level([0-9]+)"))) continue;
+    static const std::regex levelName("level([0-9]+)");
+    if (!std::regex_match(section, m, levelName)) continue;
     if (m[1].str()[0] == '0' || std::atoi(m[1].str().c_str()) > last)
       out.push_back("[" + section + "] is not reached by \"next_level\" from level1");
   }

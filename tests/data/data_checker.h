@@ -61,6 +61,7 @@ class DataChecker {
   Problems loadProblems_;
   std::map<std::string, bool> fileExists_;
   std::map<std::string, std::string> cache_;
+  std::map<std::string, std::set<char32_t>> glyphs_;   // font -> characters it has
   std::set<std::string> walked_;
 };
 

@@ -70,19 +70,20 @@ std::optional<std::map<std::string, std::string>> parsePlist(const std::string& 
 
 bool isTrueType10(const std::string& b) { return b.size() > 12 && be32(b, 0) == 0x00010000u; }
 
-std::set<char32_t> missingGlyphs(const std::string& fontBytes, const std::u32string& text) {
-  std::set<char32_t> missing;
+std::set<char32_t> fontCharacters(const std::string& fontBytes) {
+  std::set<char32_t> chars;
   FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib)) return {text.begin(), text.end()};
+  if (FT_Init_FreeType(&lib)) return chars;
   std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> libOwner(lib, &FT_Done_FreeType);
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(fontBytes.data()), FT_Long(fontBytes.size()), 0,
                          &face))
-    return {text.begin(), text.end()};
+    return chars;
   std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> faceOwner(face, &FT_Done_Face);
-  for (char32_t c : text)
-    if (c > U' ' && FT_Get_Char_Index(face, FT_ULong(c)) == 0) missing.insert(c);
-  return missing;
+  FT_UInt glyph = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+    chars.insert(char32_t(c));
+  return chars;
 }
 
 std::u32string utf8ToUtf32(const std::string& s) {

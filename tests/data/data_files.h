@@ -37,8 +37,8 @@ std::optional<std::map<std::string, std::string>> parsePlist(const std::string& 
 // True for a TrueType font with sfnt version 1.0 (the only kind the game registers with a family name).
 bool isTrueType10(const std::string& bytes);
 
-// The characters of text (UTF-8) that the font (TrueType bytes) has no glyph for.
-std::set<char32_t> missingGlyphs(const std::string& fontBytes, const std::u32string& text);
+// Every character the font (TrueType bytes) maps to a glyph; empty when FreeType cannot open it.
+std::set<char32_t> fontCharacters(const std::string& fontBytes);
 
 std::u32string utf8ToUtf32(const std::string& text);
 std::string utf32ToUtf8(char32_t c);
