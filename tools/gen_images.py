@@ -368,8 +368,8 @@ def img_row_stripe():
 
 
 def img_combo_frame():
-    c = Canvas(112, 72)
-    body = sd_round_box(56, 36, 104, 64, 12)
+    c = Canvas(112, 64)
+    body = sd_round_box(56, 32, 104, 58, 12)
     c.fill(body, with_alpha(hexc('0c1030'), 0.7))
     c.fill(sd_ring(body, 1.6), with_alpha(hexc('ffd877'), 0.8))
     return c
