@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -75,6 +76,21 @@ TEST(ShippedData, GamesBricksCombosAndBonusesAreConsistent) {
 TEST(ShippedData, PuzzleLooksEditorAndLevelsAreComplete) {
   const Problems p = shipped().puzzle();
   EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+// Files nobody names only make the archive (which the game reopens for every read) larger.
+TEST(ShippedData, EveryResourceFileIsUsed) {
+  DataChecker checker(fromPackedGame);
+  checker.texts();
+  checker.menus();
+  checker.games();
+  checker.puzzle();
+  const std::set<std::string> used = checker.referencedFiles();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BRELLOQUIN_SOURCE_DIR "/resources")) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "CMakeLists.txt" || entry.path().extension() == ".md") continue;
+    EXPECT_TRUE(used.count(name)) << name << " is packed but nothing in the data names it";
+  }
 }
 
 // ------------------------------------------------------------------ the check catches broken data

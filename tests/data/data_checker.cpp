@@ -268,6 +268,14 @@ void DataChecker::requireGlyphs(const std::string& font, const std::string& text
   out.push_back(where + ": font " + font + " has no glyphs for \"" + list + "\"");
 }
 
+std::set<std::string> DataChecker::referencedFiles() const {
+  std::set<std::string> names;
+  for (const auto& [name, exists] : fileExists_)
+    if (exists) names.insert(name);
+  for (const auto& [name, text] : files_) names.insert(name);
+  return names;
+}
+
 // ------------------------------------------------------------------ raw text
 
 Problems DataChecker::rawText() {

@@ -27,6 +27,8 @@ class DataChecker {
   Problems puzzle();              // stone looks, editor images, levels
 
   const IniStore& store() const { return store_; }
+  // Every file name the checks above looked up in the archive.
+  std::set<std::string> referencedFiles() const;
   // Every section that menus() walked (reached from the first scene, the games and the code's fixed names).
   const std::set<std::string>& menuSections() const { return walked_; }
 
