@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "framework/platform/CCFileUtils.h"
+#include "framework/text/BitmapDC.h"
+#include "tests/framework_render/image_fixtures.h"
+#include "tests/framework_render/render_fixture.h"
+
+using namespace cocos2d;
+
+TEST(BitmapDC, FontFilesAreReadOnceAndRegisteredByTheirFamily) {
+    fixtures::ResourceFolder res;
+    test_support::BoxRecorder boxes;
+    res.write("serif.ttf", fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    BitmapDC& dc = BitmapDC::sharedBitmapDC();
+    EXPECT_TRUE(dc.setFont("serif.ttf", 20));
+    EXPECT_EQ(dc.currentFace(), "DejaVu Serif");
+    EXPECT_EQ(dc.currentSize(), 20);
+
+    std::remove(res.file("serif.ttf").c_str());
+    EXPECT_TRUE(dc.setFont("serif.ttf", 20)) << "same face and size";
+    EXPECT_TRUE(dc.setFont("serif.ttf", 30)) << "the mapped family is kept; the file is not read again";
+    EXPECT_EQ(dc.currentFace(), "DejaVu Serif");
+    EXPECT_GT(dc.drawText("Abc", 0, 0, 0, 0, 1).width, 0);
+
+    EXPECT_TRUE(dc.setFont("missing.ttf", 20)) << "an unreadable font file maps to its stem";
+    EXPECT_EQ(dc.currentFace(), "missing");
+    EXPECT_TRUE(dc.setFont("Arial", 0)) << "a face name; size 0 keeps the height";
+    EXPECT_EQ(dc.currentFace(), "Arial");
+    EXPECT_EQ(dc.currentSize(), 20);
+    EXPECT_TRUE(boxes.boxes.empty()) << "font reads never show the notice";
+    EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify()) << "the notice setting is restored";
+}
