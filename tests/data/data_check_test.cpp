@@ -8,6 +8,7 @@
 
 #include "app/ini_store.h"
 #include "framework/platform/CCFileUtils.h"
+#include "framework/textures/CCImage.h"
 #include "tests/data/data_checker.h"
 
 namespace {
@@ -90,6 +91,20 @@ TEST(ShippedData, EveryResourceFileIsUsed) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || name == "CMakeLists.txt" || entry.path().extension() == ".md") continue;
     EXPECT_TRUE(used.count(name)) << name << " is packed but nothing in the data names it";
+  }
+}
+
+// The generators write PNG, WAV and .fnt files themselves: the framework's own decoder must read every image.
+TEST(ShippedData, EveryImageDecodesWithTheGamesDecoder) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BRELLOQUIN_SOURCE_DIR "/resources")) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().filename().string();
+    std::optional<std::string> bytes = fromPackedGame(name);
+    ASSERT_TRUE(bytes) << name;
+    cocos2d::CCImage image;
+    EXPECT_TRUE(image.initWithImageData(bytes->data(), int(bytes->size()), cocos2d::CCImage::kFmtPng)) << name;
+    EXPECT_GT(image.getWidth(), 0) << name;
+    EXPECT_TRUE(image.hasAlpha()) << name;
   }
 }
 
