@@ -32,3 +32,16 @@ TEST(BitmapDC, FontFilesAreReadOnceAndRegisteredByTheirFamily) {
     EXPECT_TRUE(boxes.boxes.empty()) << "font reads never show the notice";
     EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify()) << "the notice setting is restored";
 }
+
+TEST(BitmapDC, BrokenFontFilesStillRenderText) {
+    fixtures::ResourceFolder res;
+    const auto font = fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    ASSERT_GT(font.size(), 5000u);
+    res.write("cut.ttf", std::vector<uint8_t>(font.begin(), font.begin() + 3000));
+    res.write("noise.ttf", std::string(4000, '\x5a'));
+    BitmapDC& dc = BitmapDC::sharedBitmapDC();
+    for (const char* name : {"cut.ttf", "noise.ttf"}) {
+        dc.setFont(name, 18);
+        EXPECT_GT(dc.drawText("Text 123", 0, 0, 0, 0, 1).width, 0) << name;
+    }
+}
