@@ -61,3 +61,5 @@
 #include "framework/textures/CCImage.h"
 #include "framework/textures/CCTexture2D.h"
 #include "framework/textures/CCTextureCache.h"
+#include "framework/menus/CCMenu.h"
+#include "framework/menus/CCMenuItem.h"
