@@ -63,3 +63,4 @@
 #include "framework/textures/CCTextureCache.h"
 #include "framework/menus/CCMenu.h"
 #include "framework/menus/CCMenuItem.h"
+#include "framework/particles/CCParticleSystemQuad.h"

@@ -276,3 +276,21 @@ TEST_F(MenuTest, LeavingTheStageOrRemovingTheTrackedItemDropsTheTracking)
     EXPECT_EQ(kCCMenuStateWaiting, menu->getState());
     menu->release();
 }
+
+TEST_F(MenuTest, FontItemsTakeTheDefaultsOfTheirTime)
+{
+    EXPECT_EQ(32u, CCMenuItemFont::fontSize()) << "until first set";
+    const std::string oldName = CCMenuItemFont::fontName();
+    CCMenuItemFont::setFontSize(20);
+    CCMenuItemFont::setFontName("DejaVu Sans");
+    CCMenuItemFont* a = CCMenuItemFont::create("Play", &clicks, menu_selector(Clicks::onClick));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(20u, a->fontSizeObj());
+    EXPECT_STREQ("DejaVu Sans", a->fontNameObj());
+    CCMenuItemFont::setFontSize(40);
+    EXPECT_EQ(20u, a->fontSizeObj()) << "items keep the size they were made with";
+    EXPECT_EQ(a->getLabel()->getContentSize(), a->getContentSize());
+    EXPECT_NE(nullptr, dynamic_cast<CCLabelProtocol*>(a->getLabel()));
+    CCMenuItemFont::setFontSize(kCCItemSize);
+    CCMenuItemFont::setFontName(oldName.c_str());
+}
