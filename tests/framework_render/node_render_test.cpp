@@ -143,17 +143,23 @@ TEST_F(NodeRenderTest, ProgressBarAtHalfFillsTheLowerHalf) {
     EXPECT_EQ(bar->getPercentage(), 0);
 }
 
-TEST_F(NodeRenderTest, StatisticsOfASpriteAndATenQuadBatch) {
-    resources.write("white.png", fixtures::encodePng(8, 8, fixtures::solidRgba(8, 8, 255, 255, 255, 255)));
-    CCNode* root = CCNode::create();
+// One sprite (at 10, 10) and a ten-glyph bitmap label (centred at 100, 100) under parent.
+static void addSpriteAndTenGlyphs(const fixtures::ResourceFolder& res, CCNode* parent) {
+    res.write("white.png", fixtures::encodePng(8, 8, fixtures::solidRgba(8, 8, 255, 255, 255, 255)));
     CCSprite* sprite = CCSprite::create("white.png");
+    ASSERT_NE(sprite, nullptr);
     sprite->setPosition(CCPoint(10, 10));
-    root->addChild(sprite);
-    CCLabelBMFont* label = CCLabelBMFont::create("ABCDEFGHIJ", writeBitmapFont(resources).c_str());
+    parent->addChild(sprite);
+    CCLabelBMFont* label = CCLabelBMFont::create("ABCDEFGHIJ", writeBitmapFont(res).c_str());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->glyphCount(), 10u);
     label->setPosition(CCPoint(100, 100));
-    root->addChild(label);
+    parent->addChild(label);
+}
+
+TEST_F(NodeRenderTest, StatisticsOfASpriteAndATenQuadBatch) {
+    CCNode* root = CCNode::create();
+    addSpriteAndTenGlyphs(resources, root);
     render::resetRenderStats();
     render(root);
     EXPECT_EQ(render::renderStats().draws, 2u);
@@ -163,14 +169,8 @@ TEST_F(NodeRenderTest, StatisticsOfASpriteAndATenQuadBatch) {
 }
 
 TEST_F(NodeRenderTest, StatisticsDisplayShowsTheFrameFigures) {
-    resources.write("white.png", fixtures::encodePng(8, 8, fixtures::solidRgba(8, 8, 255, 255, 255, 255)));
     CCScene* scene = CCScene::create();
-    CCSprite* sprite = CCSprite::create("white.png");
-    sprite->setPosition(CCPoint(150, 150));
-    scene->addChild(sprite);
-    CCLabelBMFont* label = CCLabelBMFont::create("ABCDEFGHIJ", writeBitmapFont(resources).c_str());
-    label->setPosition(CCPoint(100, 120));
-    scene->addChild(label);
+    addSpriteAndTenGlyphs(resources, scene);
 
     CCDirector* director = CCDirector::sharedDirector();
     director->runWithScene(scene);
