@@ -64,3 +64,4 @@
 #include "framework/menus/CCMenu.h"
 #include "framework/menus/CCMenuItem.h"
 #include "framework/particles/CCParticleSystemQuad.h"
+#include "framework/transitions/CCTransition.h"
