@@ -81,7 +81,7 @@ bool paintWall(LevelData& level, int column, int row, bool mark) {
 }
 
 int tileSelectionAfterClick(int selection, int n) {
-  if (n < 0 || n >= kStoneKinds) return selection;
+  if (n < -1 || n >= kStoneKinds) return selection;
   return n == selection ? -1 : n;
 }
 

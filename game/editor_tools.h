@@ -30,8 +30,8 @@ bool wallPaintAtTouchStart(LevelData& level, int column, int row);
 // level uses walls exactly while some square is marked. True when the mark changed.
 bool paintWall(LevelData& level, int column, int row, bool mark);
 
-// The tile selection after a click on tile n: a second click on the selected tile deselects it (-1). A tile
-// outside 0-15 leaves the selection as it is.
+// The tile selection after a click on tile n: a second click on the selected tile deselects it (-1); n = -1
+// selects none. Any other n outside 0-15 leaves the selection as it is.
 int tileSelectionAfterClick(int selection, int n);
 
 // A colour-table step from the rest of a "ch_" function: a digit n (1-6), '_', 'b' or 'w', and a decimal d

@@ -9,7 +9,7 @@ constexpr int32_t kEnteredV = 0x4000;
 
 int ConnectionSearch::groupSizeAt(const PuzzleBoard& board, int column, int row, bool alternative) {
   if (!isOnBoard(column, row)) return 0;
-  const int kind = board.squares[column][row].kind;
+  const int kind = board.at(column, row).kind;
   if (!isStoneKind(kind)) return 0;
   board_ = &board;
   alternative_ = alternative;
@@ -22,7 +22,7 @@ int ConnectionSearch::countConnected(int column, int row) {
       const bool border = c == 0 || r == 0 || c == kPuzzleColumns + 1 || r == kPuzzleRows + 1;
       visited[c][r] = border ? -1 : 0;
     }
-  findConnected(column + 1, row + 1, true, true, board_->squares[column][row].kind);
+  findConnected(column + 1, row + 1, true, true, board_->at(column, row).kind);
   int count = 0;
   for (int c = 1; c <= kPuzzleColumns; ++c)
     for (int r = 1; r <= kPuzzleRows; ++r) count += visited[c][r] != 0;
@@ -32,9 +32,9 @@ int ConnectionSearch::countConnected(int column, int row) {
 void ConnectionSearch::followMarks(int c1, int r1, int mask) {
   const int column = c1 - 1, row = r1 - 1;
   const PuzzleBoard& board = *board_;
-  const int kind = board.squares[column][row].kind;
+  const int kind = board.at(column, row).kind;
   auto linksTo = [&](int c, int r, int facing) {
-    return board.holdsStone(c, r) && connectsTo(board.squares[c][r].connections, facing);
+    return board.at(c, r).kind != kKindEmpty && connectsTo(board.at(c, r).connections, facing);
   };
   if ((mask & kConnectUp) && row < kPuzzleRows - 1 && linksTo(column, row + 1, kConnectDown))
     findConnected(c1, r1 + 1, false, true, kind);
@@ -48,7 +48,7 @@ void ConnectionSearch::followMarks(int c1, int r1, int mask) {
 
 void ConnectionSearch::findConnected(int c1, int r1, bool enteredH, bool enteredV, int kind) {
   if (c1 < 1 || r1 < 1 || c1 > kPuzzleColumns || r1 > kPuzzleRows) return;
-  const StoneView& stone = board_->squares[c1 - 1][r1 - 1];
+  const StoneView& stone = board_->at(c1 - 1, r1 - 1);
   if (stone.kind == kKindEmpty || stone.kind != kind) return;
 
   if (alternative_) {
@@ -79,6 +79,6 @@ void ConnectionSearch::findConnected(int c1, int r1, bool enteredH, bool entered
 bool hasStonesLeft(const PuzzleBoard& board) {
   for (int c = 0; c < kPuzzleColumns; ++c)
     for (int r = 0; r < kPuzzleRows; ++r)
-      if (isStoneKind(board.squares[c][r].kind)) return true;
+      if (isStoneKind(board.at(c, r).kind)) return true;
   return false;
 }

@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
+#include "game/board_grid.h"
 #include "game/puzzle_level.h"
 
 // What the connection search needs to know of a square: its kind (kKindEmpty when no stone) and its marks.
 struct StoneView {
   int kind = kKindEmpty;
   int connections = 0;
+
+  bool operator==(const StoneView&) const = default;
 };
 
-struct PuzzleBoard {
-  StoneView squares[kPuzzleColumns][kPuzzleRows];
-
-  bool holdsStone(int column, int row) const { return squares[column][row].kind != kKindEmpty; }
-};
+// An empty square is the value-initialised StoneView.
+using PuzzleBoard = board::Grid<StoneView, kPuzzleColumns, kPuzzleRows>;
 
 // True when a stone with these marks accepts a link through `bit` (an unmarked stone accepts every side).
 inline bool connectsTo(int connections, int bit) { return connections == 0 || (connections & bit) != 0; }

@@ -29,7 +29,8 @@ TEST(TileSelection, SecondClickDeselectsAndOutOfRangeIsIgnored) {
   EXPECT_EQ(tileSelectionAfterClick(5, 5), -1);
   EXPECT_EQ(tileSelectionAfterClick(5, 6), 6);
   EXPECT_EQ(tileSelectionAfterClick(5, 16), 5);
-  EXPECT_EQ(tileSelectionAfterClick(5, -1), 5);
+  EXPECT_EQ(tileSelectionAfterClick(5, -1), -1);
+  EXPECT_EQ(tileSelectionAfterClick(5, -2), 5);
 }
 
 struct ToolCase {

@@ -51,10 +51,10 @@ inline PuzzleBoard boardOf(const std::vector<std::string>& kinds, const std::vec
     for (int column = 0; column < kPuzzleColumns; ++column) {
       const char k = column < static_cast<int>(kinds[i].size()) ? kinds[i][column] : '.';
       const char* at = std::strchr(kStoneAlphabet, k);
-      board.squares[column][row].kind = at && k ? static_cast<int>(at - kStoneAlphabet) : kKindEmpty;
+      board.at(column, row).kind = at && k ? static_cast<int>(at - kStoneAlphabet) : kKindEmpty;
       const char m = i < static_cast<int>(marks.size()) && column < static_cast<int>(marks[i].size())
                          ? marks[i][column] : '.';
-      board.squares[column][row].connections = m == '.' ? 0 : std::stoi(std::string(1, m), nullptr, 16);
+      board.at(column, row).connections = m == '.' ? 0 : std::stoi(std::string(1, m), nullptr, 16);
     }
   }
   return board;
