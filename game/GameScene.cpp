@@ -1,0 +1,64 @@
+#include "game/GameScene.h"
+
+#include "app/ini_store.h"
+#include "game/LevelLayer.h"
+#include "menu/MenuLayer.h"
+#if __has_include("game/LevelPuzzleTrouble.h")
+#include "game/LevelPuzzleTrouble.h"
+#define BRELLOQUIN_HAS_TROUBLE 1
+#endif
+#if __has_include("game/LevelTwisted.h")
+#include "game/LevelTwisted.h"
+#define BRELLOQUIN_HAS_PUZZLE 1
+#endif
+
+GameScene* GameScene::create(const char* name) {
+  auto* scene = new GameScene(name);
+  if (!scene->init()) {
+    delete scene;
+    return nullptr;
+  }
+  scene->autorelease();
+  return scene;
+}
+
+GameScene::~GameScene() = default;
+
+GameScene::LayerKind GameScene::layerKindFor(const std::string& name) {
+  if (name.find("trouble") != std::string::npos) return LayerKind::Trouble;
+  if (name.compare(0, 5, "level") == 0) return LayerKind::Puzzle;
+  return LayerKind::Bottle;
+}
+
+bool GameScene::init() {
+  if (!ScaledScene::init()) return false;
+  const char* menu = getIniValue(name_.c_str(), "menu", 0, "menu_game");
+  MenuLayer* hud = MenuLayer::create(menu, nullptr);
+  if (!hud) return false;
+  getContent()->addChild(hud);
+
+  cocos2d::CCLayer* layer = nullptr;
+  switch (layerKindFor(name_)) {
+    case LayerKind::Trouble:
+#ifdef BRELLOQUIN_HAS_TROUBLE
+      layer = LevelPuzzleTrouble::create(name_.c_str(), hud);
+#else
+      layer = LevelLayer::create(name_.c_str(), hud);
+#endif
+      break;
+    case LayerKind::Puzzle:
+#ifdef BRELLOQUIN_HAS_PUZZLE
+      layer = LevelTwisted::create(name_.c_str(), hud, false);
+#else
+      layer = LevelLayer::create(name_.c_str(), hud);
+#endif
+      break;
+    case LayerKind::Bottle:
+      layer = LevelLayer::create(name_.c_str(), hud);
+      break;
+  }
+  // Without a game layer there is no game: the menu that asked for it stays.
+  if (!layer) return false;
+  getContent()->addChild(layer);
+  return true;
+}

@@ -1,0 +1,483 @@
+// The bottle-mode layer on a headless stage: a small game section written by the test, touches handed to the
+// layer in design coordinates, frames stepped with a fixed dt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ini_store.h"
+#include "app/sound_setting.h"
+#include "core/stream/BinaryReadMemory.h"
+#include "core/xfer/Codes.h"
+#include "core/xfer/Load.h"
+#include "framework/cocos2d.h"
+#include "game/GameScene.h"
+#include "game/LevelLayer.h"
+#include "game/particle_cache.h"
+#include "menu/MenuLayer.h"
+#include "tests/framework_core/framework_fixture.h"
+#include "tests/framework_menus/particle_fixture.h"
+#include "tests/framework_render/render_fixture.h"
+
+USING_NS_CC;
+
+namespace {
+
+// Types: 1 red, 2 blue (normal, with bottles), 3 bomb, 4 joker, 5 "empty"; bonus 0 clears a row.
+const char* const kIni = R"([game_test]
+menu=menu_test_hud
+bricks_to_complete=6
+bricks_per_level=3
+scoremul_1=1
+scoremul_2=31
+brick(1)=brick_red
+chance(1)=10
+goal_x(1)=100
+goal_y(1)=800
+brick(2)=brick_blue
+chance(2)=10
+goal_x(2)=200
+goal_y(2)=800
+brick(3)=brick_bomb
+chance(3)=1
+brick(4)=brick_joker
+chance(4)=1
+brick(5)=brick_empty
+chance(5)=1
+
+[game_stuck]
+menu=menu_test_hud
+bricks_to_complete=5
+brick(1)=brick_red
+chance(1)=1
+brick(2)=brick_empty
+chance(2)=65535
+
+[game_nothing]
+brick(1)=brick_red
+
+[brick_red]
+particle_goal=goal.plist
+[brick_blue]
+particle_goal=goal.plist
+[brick_bomb]
+function=bomb_3x3
+[brick_joker]
+function=joker
+[brick_empty]
+function=empty
+
+[hitcombo0]
+type(1)=brick_red
+count(1)=3
+type(2)=brick_blue
+count(2)=3
+bonus(1)=bonus_row
+[hitcombo1]
+type(1)=brick_green
+count(1)=3
+bonus(1)=bonus_row
+
+[bonus_row]
+effect=kill_h
+
+[pointbonus0]
+image=pb.png
+bricks=4
+points=1000
+time=5
+
+[menu_test_hud]
+pos(1)=100,820
+id(1)=score
+type(1)=text
+text(1)=0
+pos(2)=300,820
+id(2)=level
+type(2)=text
+pos(3)=500,820
+id(3)=undo
+function(3)=undo
+text(3)=Undo
+pos(4)=100,780
+id(4)=bricks1
+type(4)=text
+pos(5)=200,780
+id(5)=bricks2
+type(5)=text
+)";
+
+int tagOf(char c) {
+  switch (c) {
+    case 'R': return 1;
+    case 'B': return 2;
+    case 'X': return 3;
+    case 'J': return 4;
+    case 'E': return 5;
+    case 'h': return ~0;
+    default: return 0;
+  }
+}
+
+// Top row first; rows not given are "empty" bricks.
+bottle::TagGrid boardOf(std::vector<std::string> rowsTopFirst) {
+  while (rowsTopFirst.size() < bottle::kRows) rowsTopFirst.insert(rowsTopFirst.begin(), "EEEEEEEE");
+  bottle::TagGrid grid;
+  for (int i = 0; i < bottle::kRows; ++i)
+    for (int col = 0; col < bottle::kColumns; ++col) grid.at(col, bottle::kRows - 1 - i) = tagOf(rowsTopFirst[i][col]);
+  return grid;
+}
+
+class LevelLayerTest : public fwtest::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    setenv("XDG_DATA_HOME", resources.path().c_str(), 1);
+    setSoundOn(false);
+    particle_fixture::Keys goal = particle_fixture::basicKeys();
+    goal["duration"] = "1.5";
+    resources.write("goal.plist", particle_fixture::plistText(goal));
+    IniStore& store = getIniStore();
+    store.sections.clear();
+    parseIni(kIni, std::strlen(kIni), store);
+  }
+  void TearDown() override {
+    purgeParticleCache();
+    StageTest::TearDown();
+    unsetenv("XDG_DATA_HOME");
+  }
+
+  LevelLayer* start(const char* name) {
+    GameScene* game = GameScene::create(name);
+    if (!game) return nullptr;
+    director->replaceScene(game);
+    frame(0);
+    for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i)
+      if (auto* layer = dynamic_cast<LevelLayer*>(game->getContent()->getChildren()->objectAtIndex(i))) {
+        hud = nullptr;
+        for (unsigned j = 0; j < game->getContent()->getChildrenCount(); ++j)
+          if (auto* menu = dynamic_cast<MenuLayer*>(game->getContent()->getChildren()->objectAtIndex(j))) hud = menu;
+        return layer;
+      }
+    return nullptr;
+  }
+
+  // A touch at (x, y) in cells of the board.
+  CCTouch* touchAt(LevelLayer* layer, float x, float y, int id = 1) {
+    const CCPoint world = layer->getParent()->convertToWorldSpace(CCPoint(x * 80, y * 80));
+    auto* touch = new CCTouch();
+    touch->autorelease();
+    touch->setTouchInfo(id, world.x, director->getWinSize().height - world.y);
+    return touch;
+  }
+  void tap(LevelLayer* layer, int col, int row) {
+    CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
+    EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
+    layer->ccTouchEnded(touch, nullptr);
+  }
+  void settle(LevelLayer* layer, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && layer->isSettling(); ++i) frame();
+    EXPECT_FALSE(layer->isSettling());
+  }
+  static int bricksOnBoard(LevelLayer* layer) {
+    int count = 0;
+    for (int c = 0; c < bottle::kColumns; ++c)
+      for (int r = 0; r < bottle::kRows; ++r) count += layer->brickAt(c, r) != nullptr;
+    return count;
+  }
+  std::string hudText(const char* id) {
+    auto* label = dynamic_cast<CCLabelProtocol*>(hud->findNodeById(id));
+    return label ? label->getString() : "<none>";
+  }
+  static int countPopups(LevelLayer* layer, const char* section) {
+    int count = 0;
+    for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
+      if (auto* menu = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i)))
+        count += menu->getSection() == section;
+    return count;
+  }
+
+  fixtures::ResourceFolder resources;
+  MenuLayer* hud = nullptr;
+};
+
+}  // namespace
+
+TEST(GameSceneChoice, NameFormPicksTheLayer) {
+  struct Case {
+    const char* name;
+    GameScene::LayerKind kind;
+  } cases[] = {
+      {"game_orig", GameScene::LayerKind::Bottle},   {"level7", GameScene::LayerKind::Puzzle},
+      {"levels", GameScene::LayerKind::Puzzle},      {"my_trouble", GameScene::LayerKind::Trouble},
+      {"Trouble", GameScene::LayerKind::Bottle},     {"level_trouble", GameScene::LayerKind::Trouble},
+      {"lev", GameScene::LayerKind::Bottle},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameScene::layerKindFor(c.name), c.kind) << c.name;
+}
+
+TEST_F(LevelLayerTest, SetUpReadsTheSectionAndFillsTheBoard) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getBrickCount(), 5);
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+  int pooled = 0;
+  for (int t = 0; t < 5; ++t) pooled += layer->getPoolCount(t);
+  EXPECT_EQ(pooled, 5 * 72 - 72);
+  EXPECT_EQ(layer->getQuota(0), 3);
+  EXPECT_EQ(layer->getQuota(1), 3);
+  EXPECT_EQ(layer->getQuota(2), 0);
+  ASSERT_EQ(layer->getHitCombos().size(), 2u);
+  EXPECT_TRUE(layer->getHitCombos()[0].matchable);
+  EXPECT_FALSE(layer->getHitCombos()[1].matchable);  // names a brick the game does not have
+  EXPECT_EQ(layer->getBonusSections(), std::vector<std::string>{"bonus_row"});
+  EXPECT_EQ(hudText("bricks1"), "3");
+  EXPECT_EQ(hudText("level"), "1");
+  EXPECT_FALSE(layer->isUndoAvailable());
+}
+
+TEST_F(LevelLayerTest, SectionWithoutBricksMakesNoGame) {
+  EXPECT_EQ(GameScene::create("game_nothing"), nullptr);
+  EXPECT_EQ(GameScene::create("no_such_section"), nullptr);
+}
+
+TEST_F(LevelLayerTest, DoubleTapClearsScoresFliesToTheBottleAndRefills) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRREEEEE"}));
+  layer->getRandom().setState(1);
+
+  tap(layer, 0, 0);  // picks the brick up and puts it back
+  EXPECT_FALSE(layer->isUndoAvailable());
+  tap(layer, 0, 0);
+  EXPECT_TRUE(layer->isUndoAvailable());
+  EXPECT_EQ(layer->getScore(), 186);
+  ASSERT_EQ(layer->getHistory().size(), 1u);
+  EXPECT_EQ(layer->getHistory().back(), (LevelLayer::HitComboEntry{1, 3}));
+  EXPECT_TRUE(layer->isSettling());
+
+  settle(layer);
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) {
+      EXPECT_FLOAT_EQ(layer->brickAt(c, r)->getPositionY(), r * 80 + 40.0f);
+      EXPECT_EQ(layer->brickAt(c, r)->getOpacity(), 255);
+    }
+  frames(120);  // the flights end after a second
+  EXPECT_EQ(layer->getQuota(0), 0);
+  EXPECT_EQ(hudText("bricks1"), "0");
+  frames(30);
+  EXPECT_EQ(hudText("score"), "186");
+}
+
+TEST_F(LevelLayerTest, UndoRestoresTheBoardAndTheGenerator) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"BRRREEEE", "XEEEBEEE"}));
+  layer->getRandom().setState(77);
+  const bottle::TagGrid before = layer->tagGrid();
+
+  tap(layer, 1, 1);
+  tap(layer, 1, 1);
+  EXPECT_EQ(layer->getScore(), 186);
+  settle(layer);
+  const bottle::TagGrid afterFirst = layer->tagGrid();
+  const uint32_t stateAfter = layer->getRandom().getState();
+
+  layer->onClick(hud, nullptr, "undo");
+  EXPECT_FALSE(layer->isUndoAvailable());
+  EXPECT_EQ(layer->getScore(), 0);
+  EXPECT_TRUE(layer->getHistory().empty());
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) EXPECT_EQ(layer->tagAt(c, r), before.at(c, r)) << c << "," << r;
+  EXPECT_EQ(layer->getRandom().getState(), 77u);
+
+  // The same clear gives the same refill.
+  tap(layer, 1, 1);
+  tap(layer, 1, 1);
+  settle(layer);
+  EXPECT_EQ(layer->getRandom().getState(), stateAfter);
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) EXPECT_EQ(layer->tagAt(c, r), afterFirst.at(c, r));
+
+  // A second undo without a new snapshot does nothing.
+  layer->onClick(hud, nullptr, "undo");
+  layer->onClick(hud, nullptr, "undo");
+  EXPECT_EQ(layer->getScore(), 0);
+}
+
+TEST_F(LevelLayerTest, DoubleTapOnASmallGroupStillTakesTheSnapshot) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RREEEEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  EXPECT_TRUE(layer->isUndoAvailable());
+  EXPECT_EQ(layer->getScore(), 0);
+  EXPECT_FALSE(layer->isSettling());
+}
+
+TEST_F(LevelLayerTest, DamagedSnapshotLeavesTheBoard) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRREEEEE"}));
+  const bottle::TagGrid before = layer->tagGrid();
+  const uint8_t garbage[] = {0x08, 0xFF, 0x00, 0x13, 0x37, 0x42};
+  core::stream::BinaryReadMemory stream(garbage, sizeof garbage);
+  core::xfer::Load loader(core::xfer::kModeLoad, core::xfer::ModeBlock, stream);
+  layer->xferState(loader);
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) EXPECT_EQ(layer->tagAt(c, r), before.at(c, r));
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+}
+
+TEST_F(LevelLayerTest, DragSwapsOnlyIntoAGroup) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRBREEEE"}));
+
+  // Red at (3,0) dragged left onto the blue: R R R forms at (2,0).
+  CCTouch* touch = touchAt(layer, 3.5f, 0.5f);
+  ASSERT_TRUE(layer->ccTouchBegan(touch, nullptr));
+  touch->setTouchInfo(1, touch->getLocationInView().x - 60, touch->getLocationInView().y);
+  layer->ccTouchMoved(touch, nullptr);
+  layer->ccTouchEnded(touch, nullptr);
+  EXPECT_EQ(layer->tagAt(2, 0), 1);
+  EXPECT_EQ(layer->tagAt(3, 0), 2);
+  EXPECT_FLOAT_EQ(layer->brickAt(2, 0)->getPositionX(), 200.0f);
+  EXPECT_FLOAT_EQ(layer->brickAt(3, 0)->getPositionX(), 280.0f);
+
+  // Red at (2,0) dragged up onto an "empty" brick: refused.
+  frames(40);  // the double-tap window closes
+  touch = touchAt(layer, 2.5f, 0.5f);
+  ASSERT_TRUE(layer->ccTouchBegan(touch, nullptr));
+  touch->setTouchInfo(1, touch->getLocationInView().x, touch->getLocationInView().y - 60);
+  layer->ccTouchMoved(touch, nullptr);
+  layer->ccTouchEnded(touch, nullptr);
+  EXPECT_EQ(layer->tagAt(2, 0), 1);
+  EXPECT_EQ(layer->tagAt(2, 1), 5);
+  EXPECT_EQ(layer->brickAt(2, 0)->getScale(), 1.0f);
+}
+
+TEST_F(LevelLayerTest, TouchesOffTheBoardAreNotClaimed) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->ccTouchBegan(touchAt(layer, 4.0f, 9.5f), nullptr));
+  EXPECT_FALSE(layer->ccTouchBegan(touchAt(layer, -0.5f, 2.0f), nullptr));
+}
+
+TEST_F(LevelLayerTest, HitComboDropsItsBonusBrick) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"BBBEEEEE", "RRREEEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  settle(layer);
+  // The blues have fallen a row; after their clear the history reads red 3, blue 3.
+  int blues = 0;
+  for (int c = 0; c < 3; ++c) blues += layer->tagAt(c, 0) == 2;
+  ASSERT_EQ(blues, 3);
+  frames(40);
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  settle(layer);
+  int bonuses = 0;
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) bonuses += layer->tagAt(c, r) == ~0;
+  EXPECT_EQ(bonuses, 1);
+  EXPECT_TRUE(layer->getHistory().empty());
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+}
+
+TEST_F(LevelLayerTest, PointBonusAppearsPaysAndIsUndoneWithItsLifetime) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRRREEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  int shown = 0;
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) shown += layer->pointBonusAt(c, r) != nullptr;
+  EXPECT_EQ(shown, 1);
+  settle(layer);
+  frames(60);
+  // Take a snapshot with the bonus on the board, then let it expire and undo.
+  tap(layer, 7, 8);
+  tap(layer, 7, 8);
+  float remaining = -1;
+  int bonusCells = 0;
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r)
+      if (layer->pointBonusAt(c, r)) {
+        ++bonusCells;
+        remaining = layer->pointBonusTimeAt(c, r);
+      }
+  if (bonusCells == 0) GTEST_SKIP() << "the bonus paid on the second tap";
+  frames(6 * 60);
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) EXPECT_EQ(layer->pointBonusAt(c, r), nullptr);
+  layer->onClick(hud, nullptr, "undo");
+  int restored = 0;
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r)
+      if (layer->pointBonusAt(c, r)) {
+        ++restored;
+        EXPECT_NEAR(layer->pointBonusTimeAt(c, r), remaining, 0.02f);
+      }
+  EXPECT_EQ(restored, 1);
+}
+
+TEST_F(LevelLayerTest, StuckBoardOpensOneGameOverPopup) {
+  LevelLayer* layer = start("game_stuck");
+  ASSERT_NE(layer, nullptr);
+  // "Empty" bricks and a lone red, and a row-clearing bonus brick (the hit combos name it) to set off one
+  // clear; the refill draws "empty" bricks (a red only when 16 bits of the generator are all 0).
+  bottle::TagGrid tags;
+  for (int c = 0; c < bottle::kColumns; ++c)
+    for (int r = 0; r < bottle::kRows; ++r) tags.at(c, r) = 2;
+  tags.at(5, 5) = 1;
+  layer->placeTags(tags);
+  EXPECT_TRUE(layer->isBoardStuck());
+  tags.at(0, 0) = ~0;
+  layer->placeTags(tags);
+  EXPECT_FALSE(layer->isBoardStuck());
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  EXPECT_TRUE(layer->isSettling());
+  settle(layer);
+  frames(30);
+  EXPECT_TRUE(layer->isBoardStuck());
+  EXPECT_EQ(countPopups(layer, "popup_game_over"), 1);
+}
+
+TEST_F(LevelLayerTest, WonLevelAndNextLevel) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"BBBEEEEE", "RRREEEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  settle(layer);
+  frames(40);
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  settle(layer);
+  frames(150);
+  EXPECT_TRUE(layer->isLevelWon());
+  EXPECT_EQ(countPopups(layer, "popup_level_won"), 1);
+  MenuLayer* popup = nullptr;
+  for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
+    if (auto* menu = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i))) popup = menu;
+  ASSERT_NE(popup, nullptr);
+  layer->onClick(popup, nullptr, "next_level");
+  EXPECT_EQ(countPopups(layer, "popup_level_won"), 0);
+  EXPECT_EQ(layer->getLevel(), 2);
+  EXPECT_FALSE(layer->isLevelWon());
+  EXPECT_FALSE(layer->isUndoAvailable());
+  EXPECT_FALSE(layer->isSettling());
+  EXPECT_EQ(layer->getQuota(0), 6);
+  EXPECT_EQ(layer->getQuota(1), 3);
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+  EXPECT_EQ(hudText("level"), "2");
+  frame();
+}
