@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "app/ini_store.h"
-#include "framework/nodes/CCScene.h"
+#include "framework/transitions/CCTransition.h"
+#include "menu/colors.h"
 #include "menu/transition_value.h"
 
 using namespace cocos2d;
@@ -31,7 +32,48 @@ constexpr NamedKind kTransitionNames[] = {
     {"fade_up", TransitionKind::FadeUp},           {"fade_down", TransitionKind::FadeDown},
 };
 
-CCScene* makeTransition(TransitionKind, const TransitionValue&, CCScene*) { return nullptr; }
+// The fade's colour: the parameter read as one colour (its alpha ignored), black without one.
+ccColor3B fadeColor(const TransitionValue& value) {
+  ccColor3B colour = ccBLACK;
+  GLubyte alpha = 255;
+  if (value.hasParam && parseColors(value.paramText.c_str(), &colour, &alpha, 1) == 1) return colour;
+  return ccBLACK;
+}
+
+CCScene* makeTransition(TransitionKind kind, const TransitionValue& value, CCScene* scene) {
+  const float t = value.duration;
+  const tOrientation orientation = static_cast<tOrientation>(transitionOrientation(value.param));
+  switch (kind) {
+    case TransitionKind::RotoZoom: return CCTransitionRotoZoom::create(t, scene);
+    case TransitionKind::JumpZoom: return CCTransitionJumpZoom::create(t, scene);
+    case TransitionKind::MoveInL: return CCTransitionMoveInL::create(t, scene);
+    case TransitionKind::MoveInR: return CCTransitionMoveInR::create(t, scene);
+    case TransitionKind::MoveInT: return CCTransitionMoveInT::create(t, scene);
+    case TransitionKind::MoveInB: return CCTransitionMoveInB::create(t, scene);
+    case TransitionKind::SlideInL: return CCTransitionSlideInL::create(t, scene);
+    case TransitionKind::SlideInR: return CCTransitionSlideInR::create(t, scene);
+    case TransitionKind::SlideInT: return CCTransitionSlideInT::create(t, scene);
+    case TransitionKind::SlideInB: return CCTransitionSlideInB::create(t, scene);
+    case TransitionKind::ShrinkGrow: return CCTransitionShrinkGrow::create(t, scene);
+    case TransitionKind::FlipX: return CCTransitionFlipX::create(t, scene, orientation);
+    case TransitionKind::FlipY: return CCTransitionFlipY::create(t, scene, orientation);
+    case TransitionKind::FlipAngular: return CCTransitionFlipAngular::create(t, scene, orientation);
+    case TransitionKind::ZoomFlipX: return CCTransitionZoomFlipX::create(t, scene, orientation);
+    case TransitionKind::ZoomFlipY: return CCTransitionZoomFlipY::create(t, scene, orientation);
+    case TransitionKind::ZoomFlipAngular: return CCTransitionZoomFlipAngular::create(t, scene, orientation);
+    case TransitionKind::Fade: return CCTransitionFade::create(t, scene, fadeColor(value));
+    case TransitionKind::CrossFade: return CCTransitionCrossFade::create(t, scene);
+    case TransitionKind::TurnOffTiles: return CCTransitionTurnOffTiles::create(t, scene);
+    case TransitionKind::SplitCols: return CCTransitionSplitCols::create(t, scene);
+    case TransitionKind::SplitRows: return CCTransitionSplitRows::create(t, scene);
+    case TransitionKind::FadeTR: return CCTransitionFadeTR::create(t, scene);
+    case TransitionKind::FadeBL: return CCTransitionFadeBL::create(t, scene);
+    case TransitionKind::FadeUp: return CCTransitionFadeUp::create(t, scene);
+    case TransitionKind::FadeDown: return CCTransitionFadeDown::create(t, scene);
+    case TransitionKind::None: break;
+  }
+  return nullptr;
+}
 
 }  // namespace
 

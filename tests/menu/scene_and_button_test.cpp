@@ -13,6 +13,7 @@
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/transitions.h"
+#include "framework/transitions/CCTransition.h"
 #include "menu_stage.h"
 
 using namespace cocos2d;
@@ -231,6 +232,88 @@ TEST_F(Transitions, UnknownOrMissingValuesChangeAtOnce) {
     EXPECT_EQ(createTransition(section, target), target) << section;
   }
   EXPECT_EQ(createTransition("bogus", nullptr), nullptr);
+}
+
+struct TransitionCase {
+  const char* value;
+  bool (*isKind)(CCScene*);
+  float duration;
+};
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.value; }
+
+template <typename T>
+bool is(CCScene* scene) {
+  return dynamic_cast<T*>(scene) != nullptr;
+}
+
+class TransitionTable : public menu_test::MenuStage, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(TransitionTable, WrapsTheSceneInTheNamedTransition) {
+  gameIni(std::string("[s]\ntransition=") + GetParam().value + "\n");
+  CCScene* target = CCScene::create();
+  CCScene* result = createTransition("s", target);
+  ASSERT_NE(result, target);
+  EXPECT_TRUE(GetParam().isKind(result));
+  auto* transition = dynamic_cast<CCTransitionScene*>(result);
+  ASSERT_NE(transition, nullptr);
+  EXPECT_EQ(transition->getInScene(), target);
+  EXPECT_FLOAT_EQ(transition->getDuration(), GetParam().duration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TransitionTable,
+    ::testing::Values(
+        TransitionCase{"roto_zoom,0.5", is<CCTransitionRotoZoom>, 0.5f},
+        TransitionCase{"jump_zoom", is<CCTransitionJumpZoom>, 1.0f},
+        TransitionCase{"move_in_l,2", is<CCTransitionMoveInL>, 2.0f},
+        TransitionCase{"move_in_r,2", is<CCTransitionMoveInR>, 2.0f},
+        TransitionCase{"move_in_t,2", is<CCTransitionMoveInT>, 2.0f},
+        TransitionCase{"move_in_b,2", is<CCTransitionMoveInB>, 2.0f},
+        TransitionCase{"slide_in_l,1", is<CCTransitionSlideInL>, 1.0f},
+        TransitionCase{"slide_in_r,1", is<CCTransitionSlideInR>, 1.0f},
+        TransitionCase{"slide_in_t,1", is<CCTransitionSlideInT>, 1.0f},
+        TransitionCase{"slide_in_b,1", is<CCTransitionSlideInB>, 1.0f},
+        TransitionCase{"shrink_grow,0.3", is<CCTransitionShrinkGrow>, 0.3f},
+        TransitionCase{"flip_x,1,1", is<CCTransitionFlipX>, 1.0f},
+        TransitionCase{"flip_y,1,7", is<CCTransitionFlipY>, 1.0f},
+        TransitionCase{"flip_angle,1,-1", is<CCTransitionFlipAngular>, 1.0f},
+        TransitionCase{"zoomflip_x,1,0", is<CCTransitionZoomFlipX>, 1.0f},
+        TransitionCase{"zoomflip_y,1", is<CCTransitionZoomFlipY>, 1.0f},
+        TransitionCase{"zoomflip_angle,1,1", is<CCTransitionZoomFlipAngular>, 1.0f},
+        TransitionCase{"fade,0.5,fff", is<CCTransitionFade>, 0.5f},
+        TransitionCase{"fade,2", is<CCTransitionFade>, 2.0f},
+        TransitionCase{"fade,1,xyz12", is<CCTransitionFade>, 1.0f},
+        TransitionCase{"cross_fade,1.0", is<CCTransitionCrossFade>, 1.0f},
+        TransitionCase{"cross_fade", is<CCTransitionCrossFade>, 1.0f},
+        TransitionCase{"turn_off_tiles,1", is<CCTransitionTurnOffTiles>, 1.0f},
+        TransitionCase{"split_cols,1", is<CCTransitionSplitCols>, 1.0f},
+        TransitionCase{"split_rows,1", is<CCTransitionSplitRows>, 1.0f},
+        TransitionCase{"fade_tr,1", is<CCTransitionFadeTR>, 1.0f},
+        TransitionCase{"fade_bl,1", is<CCTransitionFadeBL>, 1.0f},
+        TransitionCase{"fade_up,1", is<CCTransitionFadeUp>, 1.0f},
+        TransitionCase{"fade_down,1", is<CCTransitionFadeDown>, 1.0f},
+        TransitionCase{"fade,nan", is<CCTransitionFade>, 0.0f},
+        TransitionCase{"fade,-2,000", is<CCTransitionFade>, 0.0f}));
+
+using MenuTransitions = menu_test::MenuStage;
+
+TEST_F(MenuTransitions, MenuFunctionRunsTheTargetsTransitionToTheEnd) {
+  gameIni("[m]\npos(1)=0,0\nfunction()=menu,rules\n[rules]\ntransition=fade,0.5,fff\npos(1)=0,0\ntext()=r\n"
+          "[instant]\ntransition=fade,inf\n");
+  MenuLayer* layer = MenuLayer::create("m", nullptr);
+  scene->addChild(layer);
+  layer->onItemClicked(layer->getMenu()->getChildByTag(1));
+  frame();
+  EXPECT_NE(dynamic_cast<CCTransitionFade*>(director->getRunningScene()), nullptr);
+  frames(40);
+  auto* rules = dynamic_cast<MenuScene*>(director->getRunningScene());
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->getSection(), "rules");
+  // A transition that would never end changes the scene at once instead.
+  director->replaceScene(createTransition("instant", MenuScene::create("m")));
+  frames(3);
+  ASSERT_NE(dynamic_cast<MenuScene*>(director->getRunningScene()), nullptr);
+  EXPECT_EQ(dynamic_cast<MenuScene*>(director->getRunningScene())->getSection(), "m");
 }
 
 }  // namespace
