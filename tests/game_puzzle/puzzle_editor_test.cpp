@@ -1,0 +1,310 @@
+// The level editor through its touches and commands, its test play, and the level chooser.
+#include <gtest/gtest.h>
+
+#include "game/GameScene.h"
+#include "game/level_file.h"
+#include "menu/ChooseLevelScene.h"
+#include "puzzle_stage.h"
+
+namespace {
+
+using puzzle_test::PuzzleStage;
+using test_support::readFile;
+using test_support::writeFile;
+
+class LevelEditor : public PuzzleStage {
+ protected:
+  LevelTwisted* edit(const std::string& levelText) { return start("level3", levelText, true, "menu_editor"); }
+  void click(const char* function, MenuLayer* from = nullptr) { layer->onClick(from ? from : hud, nullptr, function); }
+  cocos2d::CCNode* button(const char* id) { return hud->findNodeById(id); }
+
+  // The puzzle layer of the running scene.
+  LevelTwisted* runningLayer() {
+    auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
+    cocos2d::CCObject* child = nullptr;
+    LevelTwisted* found = nullptr;
+    if (scene)
+      CCARRAY_FOREACH(scene->getContent()->getChildren(), child) {
+        if (auto* l = dynamic_cast<LevelTwisted*>(child)) found = l;
+      }
+    return found;
+  }
+};
+
+TEST_F(LevelEditor, StartsOnTheTilePageWithNothingSelected) {
+  edit("type(8)=0 . . . . . . .\n");
+  EXPECT_TRUE(layer->isEditing());
+  EXPECT_EQ(layer->getEditorPage(), 0);
+  EXPECT_EQ(layer->getTileSelection(), -1);
+  EXPECT_EQ(layer->getBlockSelection(), 3);
+  EXPECT_FLOAT_EQ(button("tile0")->getScale(), 0.75f);
+  EXPECT_FLOAT_EQ(button("block0")->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(button("conn0")->getScale(), 0.0f);
+  frames(30);
+  EXPECT_EQ(layer->getOpenPopup(), nullptr) << "no level information in the editor";
+  EXPECT_FLOAT_EQ(layer->getTimeLeft(), 999.99f) << "no clock";
+}
+
+TEST_F(LevelEditor, DraggingAStoneMovesItAndLeavesTheWallMarksOnTheSquares) {
+  edit("type(8)=0 . . . . . . .\nwall(0)=. . . . . . . .\nwall(8)=# . . . . . . .\n");
+  down(0.5f, 0.5f);
+  move(1.5f, 0.5f);
+  move(3.5f, 0.5f);
+  up();
+  const LevelData& level = layer->getLevel();
+  EXPECT_EQ(level.cells[0][0].kind, kKindEmpty);
+  EXPECT_TRUE(level.cells[0][0].wall);
+  EXPECT_EQ(level.cells[3][0].kind, 0);
+  EXPECT_FALSE(level.cells[3][0].wall);
+  ASSERT_NE(layer->stoneAt(3, 0), nullptr);
+  EXPECT_EQ(layer->stoneAt(0, 0), nullptr);
+}
+
+TEST_F(LevelEditor, TileClicksSelectDeselectAndPaint) {
+  edit("");
+  click("tile5");
+  EXPECT_EQ(layer->getTileSelection(), 5);
+  EXPECT_GT(button("tile5")->numberOfRunningActions(), 0u);
+  click("tile5");
+  EXPECT_EQ(layer->getTileSelection(), -1);
+  EXPECT_EQ(button("tile5")->numberOfRunningActions(), 0u);
+  click("tile12");
+  down(4.5f, 4.5f);
+  move(5.5f, 4.5f);
+  move(20.0f, 20.0f);  // past the top right corner: the last column and row
+  up();
+  EXPECT_EQ(layer->getLevel().cells[4][4].kind, 12);
+  EXPECT_EQ(layer->getLevel().cells[5][4].kind, 12);
+  EXPECT_EQ(layer->getLevel().cells[7][8].kind, 12);
+  ASSERT_NE(layer->stoneAt(7, 8), nullptr);
+  EXPECT_TRUE(layer->stoneAt(7, 8)->isInEditor());
+  click("tile99");
+  EXPECT_EQ(layer->getTileSelection(), 12) << "no such tile";
+}
+
+TEST_F(LevelEditor, PagesShowTheirButtonRows) {
+  edit("");
+  click("edit_moves");
+  EXPECT_EQ(layer->getEditorPage(), 1);
+  EXPECT_FLOAT_EQ(button("tile0")->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(button("block0")->getScale(), 1.0f);
+  EXPECT_GT(button("block3")->numberOfRunningActions(), 0u) << "the current tool pulses";
+  click("edit_conn");
+  EXPECT_FLOAT_EQ(button("block0")->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(button("conn1")->getScale(), 0.75f);
+  EXPECT_GT(button("conn0")->numberOfRunningActions(), 0u);
+  click("edit_pattern");
+  EXPECT_EQ(layer->getEditorPage(), 3);
+  EXPECT_FLOAT_EQ(button("conn1")->getScale(), 0.0f);
+}
+
+TEST_F(LevelEditor, MovementAndConnectionTools) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_moves");
+  click("block6");
+  down(0.5f, 0.5f);
+  up();
+  EXPECT_EQ(layer->getLevel().cells[0][0].moveLimit, 0);
+  EXPECT_NE(layer->stoneAt(0, 0)->getChildByTag(LevelTwisted::Stone::kLimitTag), nullptr) << "0 shows in the editor";
+  EXPECT_TRUE(layer->stoneAt(0, 0)->canMoveHorizontally());
+  click("block4");
+  down(0.5f, 0.5f);
+  up();
+  EXPECT_EQ(layer->getLevel().cells[0][0].moveLimit, kUnlimitedMoves);
+  click("block1");
+  down(0.5f, 0.5f);
+  up();
+  EXPECT_FALSE(layer->getLevel().cells[0][0].canMoveH);
+  EXPECT_TRUE(layer->getLevel().cells[0][0].canMoveV);
+  click("block9");
+  EXPECT_EQ(layer->getBlockSelection(), 1) << "no such tool";
+  click("edit_conn");
+  click("conn13");
+  down(0.5f, 0.5f);
+  up();
+  EXPECT_EQ(layer->getLevel().cells[0][0].connections, 13);
+  EXPECT_EQ(layer->stoneAt(0, 0)->getConnections(), 13);
+}
+
+TEST_F(LevelEditor, TheFirstWallMarkClearsTheDefaultsAndTheLastTurnsWallsOff) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_pattern");
+  down(1.5f, 1.5f);
+  move(2.5f, 1.5f);
+  up();
+  EXPECT_TRUE(layer->getLevel().useWalls);
+  int marks = 0;
+  for (const auto& column : layer->getLevel().cells)
+    for (const LevelCell& cell : column) marks += cell.wall;
+  EXPECT_EQ(marks, 2);
+  EXPECT_NE(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
+  down(1.5f, 1.5f);
+  move(2.5f, 1.5f);
+  up();
+  EXPECT_FALSE(layer->getLevel().useWalls);
+  EXPECT_EQ(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
+}
+
+TEST_F(LevelEditor, OptionsPopupEditsTheNumbersAndTheColourTable) {
+  edit("type(8)=A . . . . . . .\nblack(0)=15\n");
+  click("edit_options");
+  MenuLayer* options = layer->getOpenPopup();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->getSection(), "popup_edit_options");
+  EXPECT_EQ(nodeText(options->findNodeById("time")), "999");
+  EXPECT_EQ(nodeText(options->findNodeById("connect")), "3");
+  click("ch_1_b1", options);
+  EXPECT_EQ(layer->getLevel().black[0], 0);
+  click("ch_1_b0", options);
+  EXPECT_EQ(layer->getLevel().black[0], 15);
+  click("ch_9_b0", options);
+  EXPECT_EQ(layer->getLevel().black[0], 15);
+
+  dynamic_cast<cocos2d::CCLabelProtocol*>(options->findNodeById("moves"))->setString("abc");
+  dynamic_cast<cocos2d::CCLabelProtocol*>(options->findNodeById("time"))->setString("60");
+  click("save_options", options);
+  EXPECT_EQ(layer->getLevel().maxMoves, 0);
+  EXPECT_EQ(layer->getLevel().maxTime, 60);
+  EXPECT_EQ(layer->getOpenPopup(), nullptr);
+
+  click("save_level");
+  const std::string text = readFile(dataPath("level3")).value_or("");
+  EXPECT_NE(text.find("max_time=60\nmax_moves=0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("black(0)=15\n"), std::string::npos) << text;
+}
+
+TEST_F(LevelEditor, SavedLevelsPlayAsEdited) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("tile1");
+  down(6.5f, 0.5f);
+  up();
+  click("save_level");
+  EXPECT_EQ(loadLevelFile("level3").cells[6][0].kind, 1);
+}
+
+TEST_F(LevelEditor, TestPlayRunsOnACopyOverTheEditorAndReturns) {
+  edit("max_time=5\ntype(8)=0 0 . 0 . . . .\n");
+  LevelTwisted* editor = layer;
+  cocos2d::CCScene* editorScene = director->getRunningScene();
+  click("editor_file");
+  MenuLayer* file = layer->getOpenPopup();
+  ASSERT_NE(file, nullptr);
+  click("game_test", file);
+  EXPECT_EQ(editor->getOpenPopup(), nullptr);
+  frame();
+  LevelTwisted* copy = runningLayer();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, editor);
+  EXPECT_TRUE(copy->isTestCopy());
+  EXPECT_EQ(copy->getLevel(), editor->getLevel());
+
+  // The editor's menu layer still exists below; the copy's clock runs anyway.
+  frame();
+  ASSERT_NE(copy->getOpenPopup(), nullptr);
+  EXPECT_EQ(copy->getOpenPopup()->getSection(), "popup_level_info");
+  copy->getOpenPopup()->removeFromParentAndCleanup(true);
+  const float left = copy->getTimeLeft();
+  frames(10);
+  EXPECT_LT(copy->getTimeLeft(), left);
+
+  layer = copy;
+  drag(3, 0, 2.3f, 0.5f);
+  EXPECT_TRUE(copy->isWon());
+  EXPECT_EQ(editor->getLevel().cells[3][0].kind, 0) << "the editor's record is untouched";
+  MenuLayer* won = copy->getOpenPopup();
+  ASSERT_NE(won, nullptr);
+  copy->onClick(won, nullptr, "next_level");
+  frame();
+  EXPECT_EQ(director->getRunningScene(), editorScene);
+}
+
+TEST_F(LevelEditor, RetryInATestPlayStartsAFreshCopy) {
+  edit("type(8)=0 . . . . . . 1\n");
+  click("game_test");
+  frame();
+  LevelTwisted* first = runningLayer();
+  ASSERT_NE(first, nullptr);
+  first->onClick(nullptr, nullptr, "game_retry");
+  frame();
+  LevelTwisted* second = runningLayer();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->isTestCopy());
+  second->onClick(nullptr, nullptr, "game_over");
+  frame();
+  EXPECT_EQ(runningLayer(), layer);
+}
+
+TEST_F(LevelEditor, GameOverReturnsToTheChooser) {
+  edit("");
+  click("game_over");
+  frame();
+  EXPECT_NE(dynamic_cast<ChooseLevelScene*>(director->getRunningScene()), nullptr);
+}
+
+class LevelChooser : public PuzzleStage {
+ protected:
+  ChooseLevelScene* open() {
+    chooser = ChooseLevelScene::create();
+    run(chooser);
+    return chooser;
+  }
+  std::string label() { return nodeText(chooser->getMenuLayer()->findNodeById("level")); }
+  void click(const char* function) { chooser->onClick(chooser->getMenuLayer(), nullptr, function); }
+
+  ChooseLevelScene* chooser = nullptr;
+};
+
+TEST_F(LevelChooser, ShowsTheStoredNumberOrAQuestionMark) {
+  open();
+  EXPECT_EQ(label(), "<?>");
+  writeFile(dataPath("level"), "42");
+  open();
+  EXPECT_EQ(label(), "42");
+  writeFile(dataPath("level"), "../4");
+  open();
+  EXPECT_EQ(label(), "<?>");
+}
+
+TEST_F(LevelChooser, TypesUpToThreeDigitsAndClears) {
+  open();
+  for (const char* key : {"num_4", "num_0", "num_7", "num_1"}) click(key);
+  EXPECT_EQ(label(), "407");
+  click("clear");
+  EXPECT_EQ(label(), "<?>");
+  writeFile(dataPath("level"), "5");
+  click("go");
+  frame();
+  EXPECT_EQ(director->getRunningScene(), chooser) << "nothing to start";
+  EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("5"));
+}
+
+TEST_F(LevelChooser, GoStoresTheNumberAndStartsThatLevel) {
+  open();
+  click("num_0");
+  click("num_7");
+  click("go");
+  frame();
+  EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("07"));
+  EXPECT_NE(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(LevelChooser, EditLevelOpensTheEditorOnThatLevel) {
+  open();
+  click("num_2");
+  click("edit_level");
+  frame();
+  auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
+  ASSERT_NE(scene, nullptr);
+  LevelTwisted* editor = nullptr;
+  cocos2d::CCObject* child = nullptr;
+  CCARRAY_FOREACH(scene->getContent()->getChildren(), child) {
+    if (auto* l = dynamic_cast<LevelTwisted*>(child)) editor = l;
+  }
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isEditing());
+  EXPECT_EQ(editor->getLevelName(), "level2");
+  EXPECT_EQ(editor->getLevel().cells[1][0].kind, 0) << "the shipped level2";
+}
+
+}  // namespace
