@@ -129,7 +129,7 @@ TEST_F(ParticleTest, TextureComesFromTheFileFirstThenFromTheEmbeddedData)
 
 TEST_F(ParticleTest, BadDescriptionsMakeNoSystem)
 {
-    std::vector<uint8_t> zeros(64u << 20, 0);
+    std::vector<uint8_t> zeros(16u << 20, 0);
     const std::string bomb = particle_fixture::gzipBase64(zeros);
     zeros.clear();
     zeros.shrink_to_fit();

@@ -2,6 +2,7 @@
 // the scenes enter and leave at the right moments, and touches are off meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -65,24 +66,31 @@ protected:
 
 TEST_F(TransitionTest, EveryTransitionRunsToItsEndAndLeavesTheNewSceneRunning)
 {
+    std::string outgoingName = "old";
+    int round = 0;
     for (const auto& entry : transition_table::all()) {
         SCOPED_TRACE(entry.name);
         eventLog().clear();
         CCScene* outgoing = director->getRunningScene();
-        LoggingScene* incoming = LoggingScene::create("new");
+        const std::string incomingName = "s" + std::to_string(++round);
+        LoggingScene* incoming = LoggingScene::create(incomingName);
         CCScene* transition = entry.make(1.0f, incoming);
         ASSERT_NE(transition, nullptr);
         director->replaceScene(transition);
         frame(0);
         EXPECT_EQ(transition, director->getRunningScene());
-        EXPECT_EQ(std::vector<std::string>{"new.enter"}, eventLog()) << "the new scene enters at the start";
+        EXPECT_EQ(std::vector<std::string>{incomingName + ".enter"}, eventLog()) << "the new scene enters at the start";
         EXPECT_TRUE(outgoing->isRunning()) << "the old scene keeps running meanwhile";
         EXPECT_FALSE(touchesOn());
+        frames(10, 0.05f);
+        EXPECT_EQ(std::vector<std::string>{incomingName + ".enter"}, eventLog()) << "nothing leaves midway";
 
-        frames(30, 0.05f);  // 1.5 s
+        frames(20, 0.05f);  // 1.5 s in all
         EXPECT_EQ(incoming, director->getRunningScene());
         EXPECT_TRUE(incoming->isRunning());
         EXPECT_FALSE(outgoing->isRunning());
+        EXPECT_EQ(1, std::count(eventLog().begin(), eventLog().end(), outgoingName + ".exit"));
+        EXPECT_EQ(0, std::count(eventLog().begin(), eventLog().end(), incomingName + ".exit"));
         EXPECT_TRUE(touchesOn());
         EXPECT_EQ(CCPoint(0, 0), incoming->getPosition());
         EXPECT_EQ(1.0f, incoming->getScaleX());
@@ -90,6 +98,7 @@ TEST_F(TransitionTest, EveryTransitionRunsToItsEndAndLeavesTheNewSceneRunning)
         EXPECT_EQ(0.0f, incoming->getRotation());
         EXPECT_TRUE(incoming->isVisible());
         EXPECT_EQ(0u, incoming->numberOfRunningActions());
+        outgoingName = incomingName;
     }
 }
 
