@@ -7,6 +7,7 @@
 
 #include "framework/base/CCDictionary.h"
 #include "framework/base/CCString.h"
+#include "framework/director/CCScheduler.h"
 #include "framework/particles/ParticleTextureData.h"
 #include "framework/platform/CCFileUtils.h"
 #include "framework/textures/CCImage.h"
@@ -92,9 +93,16 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
     m_ePositionType = kCCPositionTypeFree;
     m_nEmitterMode = kCCParticleModeGravity;
     m_bIsAutoRemoveOnFinish = false;
-    // Stepped after the actions and the layers' updates, so it sees where the emitter went this frame.
-    scheduleUpdateWithPriority(1);
     return true;
+}
+
+void CCParticleSystem::onEnter()
+{
+    CCNode::onEnter();
+    // Scheduled here rather than in init: a system whose init fails is deleted outright and must leave no
+    // scheduler entry behind. Priority 1 steps it after the actions and the layers' updates, so it sees where
+    // the emitter went this frame.
+    if (!getScheduler()->isUpdateScheduled(this)) scheduleUpdateWithPriority(1);
 }
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* dirname)

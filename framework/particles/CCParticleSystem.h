@@ -72,6 +72,8 @@ public:
     bool initWithDictionary(CCDictionary* dictionary) { return initWithDictionary(dictionary, ""); }
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
 
+    void onEnter() override;
+
     void update(float dt) override;
 
     bool addParticle();

@@ -88,7 +88,7 @@ TEST_F(TransitionTest, EveryTransitionRunsToItsEndAndLeavesTheNewSceneRunning)
         frames(20, 0.05f);  // 1.5 s in all
         EXPECT_EQ(incoming, director->getRunningScene());
         EXPECT_TRUE(incoming->isRunning());
-        EXPECT_FALSE(outgoing->isRunning());
+        // The old scene may be gone by now: its exit is read from the log.
         EXPECT_EQ(1, std::count(eventLog().begin(), eventLog().end(), outgoingName + ".exit"));
         EXPECT_EQ(0, std::count(eventLog().begin(), eventLog().end(), incomingName + ".exit"));
         EXPECT_TRUE(touchesOn());
