@@ -2,14 +2,11 @@
 
 #include "app/ini_store.h"
 #include "game/LevelLayer.h"
+#include "game/LevelTwisted.h"
 #include "menu/MenuLayer.h"
 #if __has_include("game/LevelPuzzleTrouble.h")
 #include "game/LevelPuzzleTrouble.h"
 #define BRELLOQUIN_HAS_TROUBLE 1
-#endif
-#if __has_include("game/LevelTwisted.h")
-#include "game/LevelTwisted.h"
-#define BRELLOQUIN_HAS_PUZZLE 1
 #endif
 
 GameScene* GameScene::create(const char* name) {
@@ -47,11 +44,7 @@ bool GameScene::init() {
 #endif
       break;
     case LayerKind::Puzzle:
-#ifdef BRELLOQUIN_HAS_PUZZLE
       layer = LevelTwisted::create(name_.c_str(), hud, false);
-#else
-      layer = LevelLayer::create(name_.c_str(), hud);
-#endif
       break;
     case LayerKind::Bottle:
       layer = LevelLayer::create(name_.c_str(), hud);
