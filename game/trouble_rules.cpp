@@ -12,31 +12,14 @@ BrickKind kindFromFunction(const std::string& function) {
 }
 
 std::vector<Cell> groupAt(const Board& board, const Rules& rules, Cell start, bool withJokers) {
-  std::vector<Cell> members;
-  if (!onBoard(start.col, start.row)) return members;
+  if (!onBoard(start.col, start.row)) return {};
   const int tag = board[start.col][start.row].tag;
-  if (tag <= 0) return members;
-  auto joins = [&](const CellState& cell) {
+  if (tag <= 0) return {};
+  return ::board::findGroup<kColumns, kRows>(start, [&](int col, int row) {
+    const CellState& cell = board[col][row];
     if (!cell.steady || cell.tag <= 0) return false;
     return cell.tag == tag || (withJokers && rules.kindOfTag(cell.tag) == kJoker);
-  };
-  std::array<std::array<bool, kRows>, kColumns> seen{};
-  std::vector<Cell> stack{start};
-  seen[start.col][start.row] = true;
-  while (!stack.empty()) {
-    const Cell cell = stack.back();
-    stack.pop_back();
-    if (!joins(board[cell.col][cell.row])) continue;
-    members.push_back(cell);
-    const Cell neighbours[4] = {{cell.col - 1, cell.row}, {cell.col + 1, cell.row},
-                                {cell.col, cell.row - 1}, {cell.col, cell.row + 1}};
-    for (const Cell& next : neighbours) {
-      if (!onBoard(next.col, next.row) || seen[next.col][next.row]) continue;
-      seen[next.col][next.row] = true;
-      stack.push_back(next);
-    }
-  }
-  return members;
+  });
 }
 
 bool hasStraightRun(const std::vector<Cell>& members) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board_grid.h"
+
 // The board rules of the trouble mode as plain functions over the bricks' tags, so they run without sprites:
 // the group rule (a straight run of three), the clears a tap or a settled group sets off (groups, bombs and
 // their chains, bonus bricks), hit-combo shapes, gravity and the initial fill. LevelPuzzleTrouble keeps
@@ -24,11 +26,7 @@ constexpr float kBoardLeft = 5.0f;
 inline float cellCentreX(int col) { return col * kCellWidth + kBoardLeft + kCellWidth / 2; }
 inline float cellCentreY(int row) { return row * kCellHeight + kCellHeight / 2; }
 
-struct Cell {
-  int col = 0;
-  int row = 0;
-  bool operator==(const Cell&) const = default;
-};
+using board::Cell;
 
 inline bool onBoard(int col, int row) { return col >= 0 && col < kColumns && row >= 0 && row < kRows; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/Random.h"
 #include "game/trouble_draws.h"
 #include "tests/game_trouble/trouble_test_board.h"
 
@@ -86,7 +87,7 @@ TEST(PointBonusCell, DrawsColumnThenRowUntilAccepted) {
 }
 
 TEST(PointBonusCell, GivesUpWhenNoCellQualifies) {
-  Lcg lcg(7);
+  Random lcg(7);
   int asked = 0;
   EXPECT_FALSE(choosePointBonusCell(lcg, [&](int, int) { return ++asked, false; }));
   EXPECT_EQ(asked, kPointBonusDraws);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/Random.h"
 #include "game/trouble_rules.h"
 #include "tests/game_trouble/trouble_test_board.h"
 
@@ -250,7 +251,7 @@ TEST(Gravity, LeavesTheHeldBrickInPlace) {
 TEST(InitialFill, FillsTheLowerFiveRowsWithNoClearableGroup) {
   const Rules rules = testRules();
   for (unsigned seed : {0u, 1u, 12345u, 987654321u}) {
-    Lcg lcg(seed);
+    Random lcg(seed);
     Board b{};
     auto draw = [&] { return static_cast<int>(lcg.next(5)); };
     fillInitialBoard(b, rules, draw);

@@ -32,14 +32,4 @@ struct ScriptedDraws {
   unsigned next(unsigned n);
 };
 
-// The game's generator formula, for long runs that need plausible draws.
-struct Lcg {
-  explicit Lcg(unsigned seed) : state(seed) {}
-  unsigned state;
-  unsigned next(unsigned n) {
-    state = state * 1103515245u + 12345u;
-    return ((state >> 15) & 0xFFFFu) % n;
-  }
-};
-
 }  // namespace trouble_test

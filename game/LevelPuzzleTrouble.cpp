@@ -1,0 +1,721 @@
+#include "game/LevelPuzzleTrouble.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/ini_store.h"
+#include "app/play_sample.h"
+#include "framework/cocos2d.h"
+#include "game/particle_cache.h"
+#include "game/trouble_draws.h"
+#include "game/trouble_progress.h"
+#include "menu/MenuLayer.h"
+#include "menu/MenuScene.h"
+#include "menu/ScaledScene.h"
+#if __has_include("menu/highscore_entry_scene.h")
+#include "menu/highscore_entry_scene.h"
+#define BRELLOQUIN_HAS_HIGHSCORE_ENTRY 1
+#endif
+#include "menu/highscore_table.h"
+#include "menu/transitions.h"
+
+USING_NS_CC;
+using namespace trouble;
+
+namespace {
+
+// Opacity of a held brick while no target is shown, and of the brick the warning light is on.
+constexpr GLubyte kHeldOpacity = 200;
+constexpr GLubyte kWarningOpacity = 140;
+// A faded brick (a cleared group member) is taken off the board once its fade has ended.
+constexpr GLubyte kFadedOpacity = 100;
+constexpr GLubyte kDyingBelow = 128;
+constexpr float kDoubleTapSeconds = 0.5f;
+constexpr float kSpawnWaitSeconds = 2.0f;
+constexpr float kAppearScale = 8.0f;
+constexpr float kAppearSeconds = 0.2f;
+
+std::string iniText(const char* section, const char* key, int index, const char* def = "") {
+  const char* value = getIniValue(section, key, index, def);
+  return value ? value : "";
+}
+
+bool iniHas(const char* section, const char* key, int index) {
+  return getIniValue(section, key, index, nullptr) != nullptr;
+}
+
+double iniNumber(const char* section, const char* key, int index, const char* def) {
+  return ccAtof(getIniValue(section, key, index, def));
+}
+
+CCLabelProtocol* labelOf(CCNode* node) { return dynamic_cast<CCLabelProtocol*>(node); }
+
+// A sprite growing in from scale 8 while it fades in, as bonus bricks and point bonuses appear.
+void appear(CCSprite* sprite) {
+  sprite->setScale(kAppearScale);
+  sprite->setOpacity(0);
+  sprite->runAction(CCScaleTo::create(kAppearSeconds, 1.0f));
+  sprite->runAction(CCFadeIn::create(kAppearSeconds));
+}
+
+}  // namespace
+
+LevelPuzzleTrouble* LevelPuzzleTrouble::create(const char* name, MenuLayer* hud) {
+  return createNode<LevelPuzzleTrouble>(name, hud);
+}
+
+LevelPuzzleTrouble::LevelPuzzleTrouble(const char* name, MenuLayer* hud)
+    : section_(name ? name : ""), hud_(hud), random_(Random::initialSeed()) {
+  for (auto& column : pointBonusTime_) column.fill(0);
+  landingSample_ = iniText("audio", "block_drop", 0);
+  if (hud_) hud_->setClickCallback(this);
+}
+
+LevelPuzzleTrouble::~LevelPuzzleTrouble() { removeReloadListener(this); }
+
+bool LevelPuzzleTrouble::init() {
+  if (!CCLayer::init()) return false;
+  readBrickTypes();
+  // Without a brick type nothing can be drawn or dropped.
+  if (brickCount_ == 0) return false;
+  readCombos();
+  readPointBonuses();
+  fillInitialBoard();
+  findHudLabels();
+  if (hud_) {
+    if (CCLabelProtocol* top = labelOf(hud_->findNodeById("topscore"))) {
+      const HighscoreTable table = readHighscoreTable("h-normal");
+      if (!table.empty()) top->setString(ccFormat("%d", table.front().score).c_str());
+    }
+  }
+  if (scoreLabel_) scoreLabel_->setString(ccFormat("%d", score_).c_str());
+  startLevel();
+  scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
+  scoreMul2_ = getIniInt(section_.c_str(), "scoremul_2", 0, 0);
+  addReloadListener(this);
+  scheduleUpdate();
+  setTouchMode(kCCTouchesOneByOne);
+  setTouchEnabled(true);
+  return true;
+}
+
+void LevelPuzzleTrouble::readBrickTypes() {
+  const char* section = section_.c_str();
+  for (int t = 0; t < kMaxBrickTypes; ++t) {
+    const int chance = getIniInt(section, "chance", t + 1, 0);
+    // A weight of 0 ends the list; a negative one would break the weighted draw, so it ends it too.
+    if (chance <= 0) break;
+    brickSection_[t] = iniText(section, "brick", t + 1);
+    const std::string image = iniText(brickSection_[t].c_str(), "image", 0);
+    for (int i = 0; i < kPoolSize; ++i) {
+      CCSprite* sprite = CCSprite::create(image.c_str());
+      if (!sprite) sprite = CCSprite::create();  // a missing image still gives a playable (invisible) brick
+      sprite->setVisible(false);
+      sprite->setTag(t + 1);
+      addChild(sprite, 0);
+      pools_[t][i] = sprite;
+    }
+    poolCount_[t] = kPoolSize;
+    rules_.chance[t] = chance;
+    rules_.kind[t] = kindFromFunction(iniText(brickSection_[t].c_str(), "function", 0));
+    ++brickCount_;
+  }
+  rules_.brickCount = brickCount_;
+}
+
+void LevelPuzzleTrouble::readCombos() {
+  for (int n = 0;; ++n) {
+    const std::string section = ccFormat("hitcombo%d", n);
+    if (!iniHas(section.c_str(), "pattern", 1)) break;
+    std::vector<std::string> patterns;
+    for (int j = 1; iniHas(section.c_str(), "pattern", j); ++j) patterns.push_back(iniText(section.c_str(), "pattern", j));
+    ComboShape shape = parseComboShape(patterns);
+    for (int j = 1; iniHas(section.c_str(), "bonus", j); ++j) {
+      const std::string bonus = iniText(section.c_str(), "bonus", j);
+      auto it = std::find(bonusSections_.begin(), bonusSections_.end(), bonus);
+      if (it == bonusSections_.end()) it = bonusSections_.insert(bonusSections_.end(), bonus);
+      shape.bonuses.push_back(static_cast<int>(it - bonusSections_.begin()));
+    }
+    combos_.push_back(std::move(shape));
+  }
+  for (const std::string& bonus : bonusSections_) {
+    BonusRule rule;
+    const char* section = bonus.c_str();
+    if (iniHas(section, "kill_all", 0)) {
+      rule.killAll = true;
+      const std::string type = iniText(section, "kill_all", 0);
+      for (int i = 1; i <= brickCount_ && rule.killAllTag == 0; ++i) {
+        if (brickSection_[i - 1] == type) rule.killAllTag = i;
+      }
+    } else {
+      const std::string effect = iniText(section, "effect", 0);
+      if (effect == "kill_h") rule.effect = BonusRule::KillRow;
+      if (effect == "kill_v") rule.effect = BonusRule::KillColumn;
+    }
+    rules_.bonuses.push_back(rule);
+  }
+}
+
+void LevelPuzzleTrouble::readPointBonuses() {
+  for (int n = 0;; ++n) {
+    const std::string section = ccFormat("pointbonus%d", n);
+    if (!iniHas(section.c_str(), "image", 0)) break;
+    PointBonusDef def;
+    def.bricks = getIniInt(section.c_str(), "bricks", 0, 0);
+    def.image = iniText(section.c_str(), "image", 0);
+    def.section = section;
+    def.time = getIniInt(section.c_str(), "time", 0, 0);
+    pointBonuses_.push_back(std::move(def));
+  }
+}
+
+void LevelPuzzleTrouble::fillInitialBoard() {
+  Board board{};
+  const std::vector<int> cleared = trouble::fillInitialBoard(board, rules_, [this] { return drawBrickType(); });
+  for (int tag : cleared) playSample(brickSection_[tag - 1].c_str(), "sample", 0);
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      if (board[col][row].tag <= 0) continue;
+      grid_[col][row] = takeBrick(board[col][row].tag - 1);
+      placeBrickSprite(col, row);
+    }
+  }
+}
+
+void LevelPuzzleTrouble::findHudLabels() {
+  scoreLabel_ = hud_ ? labelOf(hud_->findNodeById("score")) : nullptr;
+  levelLabel_ = hud_ ? labelOf(hud_->findNodeById("level")) : nullptr;
+}
+
+void LevelPuzzleTrouble::onReload() {
+  findHudLabels();
+  if (levelLabel_) levelLabel_->setString(ccFormat("%d", level_).c_str());
+}
+
+int LevelPuzzleTrouble::drawBrickType() { return trouble::drawBrickType(random_, rules_); }
+
+CCSprite* LevelPuzzleTrouble::takeBrick(int type) {
+  if (type < 0 || type >= brickCount_ || poolCount_[type] <= 0) return nullptr;
+  CCSprite* sprite = pools_[type][--poolCount_[type]];
+  sprite->setVisible(true);
+  sprite->setOpacity(255);
+  return sprite;
+}
+
+void LevelPuzzleTrouble::placeBrickSprite(int col, int row) {
+  if (!onBoard(col, row) || !grid_[col][row]) return;
+  grid_[col][row]->setPosition(ccp(cellCentreX(col), cellCentreY(row)));
+}
+
+void LevelPuzzleTrouble::startLevel() {
+  if (levelLabel_) levelLabel_->setString(ccFormat("%d", level_).c_str());
+  bricksToNextLevel_ += getIniInt(section_.c_str(), "bricks_per_level", 0, 0);
+  const char* section = section_.c_str();
+  dropDelay_ = static_cast<float>(
+      dropDelayForLevel(level_, [section](int i) { return iniNumber(section, "drop_delay", i, ""); }));
+  dropTimer_ = dropDelay_;
+}
+
+bool LevelPuzzleTrouble::playSample(const char* section, const char* key, int index) {
+  const char* value = getIniValue(section, key, index, nullptr);
+  if (!value) return false;
+  ::playSample(value);
+  return true;
+}
+
+bool LevelPuzzleTrouble::isPinned(const CCSprite* sprite) const {
+  return sprite && (sprite == heldSprite_ || sprite == targetSprite_);
+}
+
+Board LevelPuzzleTrouble::describeBoard() const {
+  Board board{};
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      CCSprite* sprite = grid_[col][row];
+      if (!sprite) continue;
+      CellState& cell = board[col][row];
+      cell.tag = sprite->getTag();
+      cell.pinned = isPinned(sprite);
+      cell.steady = !cell.pinned && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() >= kDyingBelow &&
+                    sprite->getPositionY() == cellCentreY(row);
+    }
+  }
+  return board;
+}
+
+// ---------------------------------------------------------------------------------------------- per frame
+
+void LevelPuzzleTrouble::update(float dt) {
+  tapTimer_ -= dt;
+  dropTimer_ -= dt;
+  if (dropTimer_ < 0) dropBrick();
+  runWarningLight(dt);
+  rollScore(dt);
+  runComboTimers(dt);
+  removeFadedBricks();
+  applyGravity();
+  clearSettledGroups();
+  fallBricks(dt);
+  agePointBonuses(dt);
+}
+
+void LevelPuzzleTrouble::dropBrick() {
+  dropTimer_ = dropDelay_;
+  std::array<bool, kColumns> spawnEmpty{};
+  for (int col = 0; col < kColumns; ++col) spawnEmpty[col] = grid_[col][kSpawnRow] == nullptr;
+  const int col = chooseDropColumn(random_, spawnEmpty);
+  if (col < 0) return;
+  CCSprite* brick = takeBrick(drawBrickType());
+  if (!brick) return;
+  // The wait is a running action, so the new brick is neither settled nor tappable until it ends.
+  brick->runAction(CCDelayTime::create(kSpawnWaitSeconds));
+  grid_[col][kSpawnRow] = brick;
+  placeBrickSprite(col, kSpawnRow);
+}
+
+void LevelPuzzleTrouble::runWarningLight(float dt) {
+  if (warningColumn_ < 0) return;
+  // Only the brick the light dimmed gets its opacity back, so a fading or held brick keeps its own.
+  if (CCSprite* lit = grid_[warningColumn_][warningRow(warningPhase_)]; lit && lit->getOpacity() == kWarningOpacity) {
+    lit->setOpacity(255);
+  }
+  warningPhase_ = advanceWarningPhase(warningPhase_, dt);
+  if (!grid_[warningColumn_][kFieldRows - 1]) {
+    warningColumn_ = -1;
+    return;
+  }
+  if (CCSprite* lit = grid_[warningColumn_][warningRow(warningPhase_)]; lit && lit->getOpacity() == 255) {
+    lit->setOpacity(kWarningOpacity);
+  }
+}
+
+void LevelPuzzleTrouble::rollScore(float dt) {
+  scoreTickTimer_ -= dt;
+  if (scoreTickTimer_ >= 0) return;
+  scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
+  if (!scoreLabel_) return;
+  const std::string target = ccFormat("%d", score_);
+  const char* shownText = scoreLabel_->getString();
+  const std::string shown = shownText ? shownText : "";
+  if (shown == target) return;
+  scoreLabel_->setString(rollScoreText(shown, target).c_str());
+  playSample("audio", "score", 0);
+}
+
+void LevelPuzzleTrouble::runComboTimers(float dt) {
+  if (comboIndex_ < 0) {
+    nextComboTimer_ -= dt;
+    if (nextComboTimer_ < 0) {
+      if (!showNextCombo()) showNextCombo();
+      nextComboTimer_ = static_cast<float>(random_.next(5) + 10);
+    }
+    return;
+  }
+  comboShowTimer_ -= dt;
+  if (comboShowTimer_ < 0) removeMarkedChildren();
+}
+
+void LevelPuzzleTrouble::removeFadedBricks() {
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kFieldRows; ++row) {
+      CCSprite* sprite = grid_[col][row];
+      if (sprite && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() < kDyingBelow) {
+        killBrick(col, row, true, true);
+      }
+    }
+  }
+}
+
+void LevelPuzzleTrouble::applyGravity() {
+  Board board = describeBoard();
+  const GravityResult result = trouble::applyGravity(board);
+  for (const Cell& cell : result.moved) {
+    grid_[cell.col][cell.row - 1] = grid_[cell.col][cell.row];
+    grid_[cell.col][cell.row] = nullptr;
+  }
+  if (result.spawnRowResting && !gameOverShown_) {
+    gameOverShown_ = true;
+    if (MenuLayer* popup = MenuLayer::create("popup_game_over", this)) addChild(popup, 10);
+  }
+  if (result.firstFullColumn >= 0 && warningColumn_ < 0) warningColumn_ = result.firstFullColumn;
+}
+
+void LevelPuzzleTrouble::fallBricks(float dt) {
+  bool landed = false;
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kFieldRows; ++row) {
+      CCSprite* sprite = grid_[col][row];
+      if (!sprite || isPinned(sprite)) continue;
+      const float centre = cellCentreY(row);
+      if (sprite->getPositionY() == centre) continue;
+      const FallStep step = fallToward(sprite->getPositionY(), centre, dt);
+      sprite->setPositionY(step.y);
+      if (step.arrived && (row == 0 || grid_[col][row - 1])) landed = true;
+    }
+  }
+  if (landed && !landingSample_.empty()) ::playSample(landingSample_.c_str());
+}
+
+void LevelPuzzleTrouble::agePointBonuses(float dt) {
+  // The spawn row ages too: a bonus placed there would otherwise never go.
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      if (!pointBonusSprite_[col][row]) continue;
+      pointBonusTime_[col][row] -= dt;
+      if (pointBonusTime_[col][row] >= 0) continue;
+      removeNode(pointBonusSprite_[col][row]);
+      pointBonusSprite_[col][row] = nullptr;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- clears
+
+int LevelPuzzleTrouble::resolveAt(int col, int row, bool instant, bool withJokers) {
+  const ClearPlan plan = planResolve(describeBoard(), rules_, {col, row}, instant, withJokers);
+  if (plan.source == ClearPlan::Nothing) return 0;
+  if (plan.source == ClearPlan::Group) {
+    if (!instant) {
+      for (std::size_t i = 0; i < plan.group.size(); ++i) {
+        CCSprite* sprite = grid_[plan.group[i].col][plan.group[i].row];
+        sprite->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(i * 0.05f),
+                                                           CCFadeTo::create(0.1f, kFadedOpacity)));
+      }
+    }
+    for (const KillStep& step : plan.kills) killBrick(step.cell.col, step.cell.row, step.points, step.particles);
+    if (comboIndex_ >= 0 && matchesShape(plan.group, combos_[comboIndex_])) hitCombo();
+  }
+  if (plan.source == ClearPlan::Group || plan.source == ClearPlan::Bomb) {
+    playSample(brickSection_[plan.tag - 1].c_str(), "sample", 0);
+  }
+  if (plan.source == ClearPlan::Group) return plan.count;
+  const std::string blastParticle = iniText("brick_bomb", "particle", 0);
+  for (const KillStep& step : plan.kills) {
+    killBrick(step.cell.col, step.cell.row, step.points, step.particles);
+    if (step.blast && !blastParticle.empty()) {
+      addParticle(blastParticle.c_str(), cellCentreX(step.cell.col), cellCentreY(step.cell.row));
+    }
+  }
+  return plan.count;
+}
+
+void LevelPuzzleTrouble::hitCombo() {
+  const ComboShape& shape = combos_[comboIndex_];
+  std::array<bool, kColumns> rowNineEmpty{};
+  for (int col = 0; col < kColumns; ++col) rowNineEmpty[col] = grid_[col][kFieldRows - 1] == nullptr;
+  if (const auto drop = chooseBonusDrop(random_, static_cast<int>(shape.bonuses.size()), rowNineEmpty)) {
+    const int bonus = shape.bonuses[drop->slot];
+    const char* section = bonusSections_[bonus].c_str();
+    CCSprite* sprite = CCSprite::create(iniText(section, "image", 0).c_str());
+    if (!sprite) sprite = CCSprite::create();
+    sprite->setTag(-1 - bonus);
+    sprite->setPosition(ccp(cellCentreX(drop->col), cellCentreY(kFieldRows - 1)));
+    appear(sprite);
+    playSample(section, "sample_appear", 0);
+    addChild(sprite);
+    grid_[drop->col][kFieldRows - 1] = sprite;
+  }
+  removeMarkedChildren();
+}
+
+int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles) {
+  if (!onBoard(col, row)) return 0;
+  CCSprite* brick = grid_[col][row];
+  CCSprite*& pointBonus = pointBonusSprite_[col][row];
+  if (!brick) {
+    if (!points && pointBonus) {
+      removeNode(pointBonus);
+      pointBonus = nullptr;
+    }
+    return 0;
+  }
+  if (isPinned(brick)) return 0;  // never pull a brick from under the finger
+  grid_[col][row] = nullptr;
+  const float x = brick->getPositionX();
+  const float y = brick->getPositionY();
+  if (pointBonus) {
+    if (points) {
+      const char* section = pointBonusSection_[col][row].c_str();
+      showFloatingPoints(col, row, getIniInt(section, "points", 0, 0));
+      playSample(section, "sample", 0);
+      for (int k = 0; iniHas(section, "particle", k); ++k) addParticle(iniText(section, "particle", k).c_str(), x, y);
+    }
+    removeNode(pointBonus);
+    pointBonus = nullptr;
+  }
+  const int tag = brick->getTag();
+  const bool bonus = tag < 0;
+  const std::string section = bonus ? bonusSections_[static_cast<std::size_t>(-1 - tag)] : brickSection_[tag - 1];
+  if (points || particles) {
+    const int goalX = getIniInt(section_.c_str(), "goal_x", 0, 0);
+    const int goalY = getIniInt(section_.c_str(), "goal_y", 0, 0);
+    if (goalX != 0) {
+      for (int k = 0; iniHas(section.c_str(), "particle_goal", k); ++k) {
+        const float seconds = static_cast<float>(iniNumber(section.c_str(), "particle_goal_duration", k, "1.0"));
+        addParticle(iniText(section.c_str(), "particle_goal", k).c_str(), x, y, seconds, goalX, goalY);
+      }
+    }
+  }
+  if (particles) {
+    for (int k = 0; iniHas(section.c_str(), "particle", k); ++k) addParticle(iniText(section.c_str(), "particle", k).c_str(), x, y);
+  }
+  if (bonus) {
+    removeNode(brick);
+    return -1;
+  }
+  brick->setVisible(false);
+  brick->stopAllActions();
+  const int type = tag - 1;
+  if (poolCount_[type] < kPoolSize) pools_[type][poolCount_[type]++] = brick;
+  return rules_.kind[type];
+}
+
+void LevelPuzzleTrouble::clearSettledGroups() {
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kFieldRows; ++row) {
+      CCSprite* sprite = grid_[col][row];
+      if (!sprite || sprite->getTag() <= 0 || rules_.kindOfTag(sprite->getTag()) != kNormal) continue;
+      if (sprite->numberOfRunningActions() != 0 || isPinned(sprite)) continue;
+      const int n = resolveAt(col, row, false, false);
+      if (n > 0) scoreClear(n, col, row);
+    }
+  }
+}
+
+void LevelPuzzleTrouble::scoreClear(int n, int col, int row) {
+  if (spendBricks(bricksToNextLevel_, n)) {
+    ++level_;
+    startLevel();
+  }
+  placePointBonus(n);
+  showFloatingPoints(col, row, clearPoints(n, scoreMul1_, scoreMul2_));
+}
+
+void LevelPuzzleTrouble::placePointBonus(int n) {
+  const auto def = std::find_if(pointBonuses_.begin(), pointBonuses_.end(),
+                                [n](const PointBonusDef& d) { return d.bricks <= n; });
+  if (def == pointBonuses_.end()) return;
+  const auto cell = choosePointBonusCell(
+      random_, [this](int c, int r) { return grid_[c][r] != nullptr && pointBonusSprite_[c][r] == nullptr; });
+  if (!cell) return;
+  CCSprite* sprite = CCSprite::create(def->image.c_str());
+  if (!sprite) return;
+  sprite->setPosition(ccp(cellCentreX(cell->col), cellCentreY(cell->row)));
+  appear(sprite);
+  addChild(sprite, 1);
+  pointBonusSprite_[cell->col][cell->row] = sprite;
+  pointBonusTime_[cell->col][cell->row] = static_cast<float>(def->time);
+  pointBonusSection_[cell->col][cell->row] = def->section;
+  playSample(def->section.c_str(), "sample_appear", 0);
+}
+
+void LevelPuzzleTrouble::showFloatingPoints(int col, int row, int64_t points) {
+  score_ = addPoints(score_, points);
+  const int shown = static_cast<int>(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
+  CCLabelBMFont* label = CCLabelBMFont::create(ccFormat("%d", shown).c_str(), "playtime_40.fnt");
+  if (!label) return;
+  label->setPosition(ccp(cellCentreX(col), cellCentreY(row)));
+  label->runAction(CCSequence::createWithTwoActions(CCFadeOut::create(0.5f),
+                                                    CCCallFuncN::create(this, callfuncN_selector(LevelPuzzleTrouble::removeNode))));
+  label->runAction(CCMoveBy::create(0.5f, ccp(0, 50)));
+  label->runAction(CCScaleTo::create(0.5f, 8.0f));
+  addChild(label);
+}
+
+void LevelPuzzleTrouble::removeNode(CCNode* node) {
+  if (node) node->removeFromParentAndCleanup(true);
+}
+
+void LevelPuzzleTrouble::addParticle(const char* file, float x, float y, float flightSeconds, float goalX, float goalY) {
+  CCParticleSystemQuad* particle = createParticle(file);
+  if (!particle) return;
+  particle->setReferenceNode(this);
+  particle->setPosition(ccp(x, y));
+  particle->setAutoRemoveOnFinish(true);
+  if (flightSeconds > 0 || goalX != 0 || goalY != 0) {
+    particle->runAction(CCMoveTo::create(flightSeconds, ccp(goalX, goalY)));
+  }
+  addChild(particle);
+}
+
+// ---------------------------------------------------------------------------------------------- combos
+
+bool LevelPuzzleTrouble::showNextCombo() {
+  std::vector<int> shapeCounts;
+  for (const ComboShape& shape : combos_) shapeCounts.push_back(shape.count);
+  std::array<int, kMaxBrickTypes> settled{};
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      CCSprite* sprite = grid_[col][row];
+      if (sprite && sprite->getTag() > 0 && sprite->numberOfRunningActions() == 0) ++settled[sprite->getTag() - 1];
+    }
+  }
+  const auto offer = chooseComboOffer(random_, shapeCounts, rules_, settled);
+  if (!offer) return false;
+  std::printf("Combo: %d\n", offer->shape);
+  std::fflush(stdout);
+  comboIndex_ = offer->shape;
+  comboBrickType_ = offer->brickType;
+  comboShowTimer_ = static_cast<float>(std::max(31 - level_, 5));
+  const char* section = section_.c_str();
+  const int x0 = getIniInt(section, "combo_x", 0, 0);
+  const int y0 = getIniInt(section, "combo_y", 0, 0);
+  const int w = getIniInt(section, "combo_w", 0, 0);
+  const int h = getIniInt(section, "combo_h", 0, 0);
+  const float scale = static_cast<float>(iniNumber(section, "combo_scale", 0, "1"));
+  const std::string image = iniText(brickSection_[comboBrickType_].c_str(), "image", 0);
+  const ComboShape& shape = combos_[comboIndex_];
+  for (std::size_t j = 0; j < shape.rows.size(); ++j) {
+    int x = x0;
+    for (unsigned bits = shape.rows[j]; bits != 0; bits >>= 1, x += w) {
+      if (!(bits & 1u)) continue;
+      CCSprite* sprite = CCSprite::create(image.c_str());
+      if (!sprite) continue;
+      sprite->setPosition(ccp(static_cast<float>(x), static_cast<float>(y0 + static_cast<int>(j) * h)));
+      sprite->setScale(scale);
+      addChild(sprite, 2, kComboSpriteTag);
+    }
+  }
+  return true;
+}
+
+void LevelPuzzleTrouble::removeMarkedChildren() {
+  while (CCNode* marked = getChildByTag(kComboSpriteTag)) marked->removeFromParentAndCleanup(true);
+  comboIndex_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------------- touches
+
+BoardPoint LevelPuzzleTrouble::touchPoint(CCTouch* touch) const {
+  CCPoint location = touch->getLocation();
+  if (getParent()) location = getParent()->convertToNodeSpace(location);
+  return toBoardPoint(location.x, location.y);
+}
+
+bool LevelPuzzleTrouble::ccTouchBegan(CCTouch* touch, CCEvent*) {
+  if (touchId_ >= 0) return true;
+  const BoardPoint p = touchPoint(touch);
+  if (!isTouchable(p)) return false;
+  const int col = static_cast<int>(p.fx);
+  const int row = static_cast<int>(p.fy);
+  heldCol_ = targetCol_ = col;
+  heldRow_ = targetRow_ = row;
+  CCSprite* brick = grid_[col][row];
+  if (!brick || brick->numberOfRunningActions() != 0 || (row > 0 && !grid_[col][row - 1])) {
+    tapTimer_ = 0;
+    return true;
+  }
+  if (col != lastTapCol_ || row != lastTapRow_ || tapTimer_ <= 0) {
+    lastTapCol_ = col;
+    lastTapRow_ = row;
+    tapTimer_ = kDoubleTapSeconds;
+    touchId_ = touch->getID();
+    heldSprite_ = brick;
+    targetContent_ = brick;
+    brick->setOpacity(kHeldOpacity);
+    brick->runAction(CCScaleTo::create(0.05f, 2.0f));
+    reorderChild(brick, 2);
+    return true;
+  }
+  tapTimer_ = 0;
+  lastTapCol_ = -1;
+  const int n = resolveAt(col, row, false, true);
+  if (n > 0) scoreClear(n, col, row);
+  return true;
+}
+
+void LevelPuzzleTrouble::ccTouchMoved(CCTouch* touch, CCEvent*) {
+  if (touch->getID() != touchId_ || !heldSprite_) return;
+  const BoardPoint p = constrainDrag(touchPoint(touch), {heldCol_, heldRow_});
+  heldSprite_->setPosition(ccp(boardX(p), boardY(p)));
+  auto putBackTarget = [this] {
+    if (!targetSprite_) return;
+    reorderChild(targetSprite_, 0);
+    targetSprite_->setScale(1.0f);
+    targetSprite_->setPosition(ccp(cellCentreX(targetCol_), cellCentreY(targetRow_)));
+  };
+  const float hx = heldCol_ + 0.5f;
+  const float hy = heldRow_ + 0.5f;
+  if (std::abs(p.fx - hx) <= 0.5f && std::abs(p.fy - hy) <= 0.5f) {
+    putBackTarget();
+    targetSprite_ = nullptr;
+    heldSprite_->setOpacity(kHeldOpacity);
+    targetCol_ = heldCol_;
+    targetRow_ = heldRow_;
+    targetContent_ = heldSprite_;
+    return;
+  }
+  const int col = std::min(static_cast<int>(p.fx), kColumns - 1);
+  const int row = std::min(static_cast<int>(p.fy), kFieldRows - 1);
+  if (col == targetCol_ && row == targetRow_) return;
+  putBackTarget();
+  targetCol_ = col;
+  targetRow_ = row;
+  targetContent_ = grid_[col][row];
+  CCSprite* candidate = targetContent_;
+  // An "empty" brick is no partner to show, though the swap still exchanges it.
+  if (candidate && candidate->getTag() > 0 && rules_.kindOfTag(candidate->getTag()) == kEmpty) candidate = nullptr;
+  targetSprite_ = candidate;
+  if (targetSprite_) {
+    reorderChild(targetSprite_, 1);
+    targetSprite_->setScale(1.5f);
+    targetSprite_->setPosition(ccp(cellCentreX(heldCol_), cellCentreY(heldRow_)));
+  }
+  heldSprite_->setOpacity(targetSprite_ ? 255 : kHeldOpacity);
+}
+
+void LevelPuzzleTrouble::ccTouchEnded(CCTouch* touch, CCEvent* event) {
+  if (touchId_ >= 0 && touch->getID() != touchId_) return;
+  if (heldCol_ == targetCol_ && heldRow_ == targetRow_) {
+    if (heldSprite_) playSample("audio", "block_noswap", 0);
+  } else if (heldSprite_ && grid_[heldCol_][heldRow_] == heldSprite_ && grid_[targetCol_][targetRow_] == targetContent_) {
+    std::swap(grid_[heldCol_][heldRow_], grid_[targetCol_][targetRow_]);
+    playSample("audio", "block_swap", 0);
+  }
+  ccTouchCancelled(touch, event);
+  clearSettledGroups();
+}
+
+void LevelPuzzleTrouble::ccTouchCancelled(CCTouch* touch, CCEvent*) {
+  if (touchId_ >= 0 && touch->getID() != touchId_) return;
+  if (heldSprite_) {
+    reorderChild(heldSprite_, 0);
+    heldSprite_->stopAllActions();
+    heldSprite_->setScale(1.0f);
+    heldSprite_->setOpacity(255);
+  }
+  if (targetSprite_) {
+    reorderChild(targetSprite_, 0);
+    targetSprite_->setScale(1.0f);
+  }
+  heldSprite_ = nullptr;
+  targetSprite_ = nullptr;
+  targetContent_ = nullptr;
+  placeBrickSprite(heldCol_, heldRow_);
+  placeBrickSprite(targetCol_, targetRow_);
+  touchId_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------------- popups
+
+void LevelPuzzleTrouble::onClick(MenuLayer*, CCObject*, const char* function) {
+  if (!function) return;
+  const std::string name = function;
+  if (name == "game_over") {
+#ifdef BRELLOQUIN_HAS_HIGHSCORE_ENTRY
+    CCScene* next = HighscoreEntryScene::create("h-normal", score_, level_);
+#else
+    CCScene* next = nullptr;
+#endif
+    const char* transition = "menu_highscore_entry";
+    if (!next) {
+      next = MenuScene::create("menu_main");
+      transition = "menu_main";
+    }
+    if (next) CCDirector::sharedDirector()->replaceScene(createTransition(transition, next));
+  } else if (name == "ask_main") {
+    if (MenuLayer* popup = MenuLayer::create("popup_exit_to_main", this)) addChild(popup);
+  }
+}
