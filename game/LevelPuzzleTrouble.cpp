@@ -204,6 +204,44 @@ CCSprite* LevelPuzzleTrouble::takeBrick(int type) {
   return sprite;
 }
 
+CCSprite* LevelPuzzleTrouble::makeBonusBrick(int bonus) {
+  CCSprite* sprite = CCSprite::create(iniText(bonusSections_[bonus].c_str(), "image", 0).c_str());
+  if (!sprite) sprite = CCSprite::create();
+  sprite->setTag(-1 - bonus);
+  return sprite;
+}
+
+void LevelPuzzleTrouble::placeTags(const Board& tags) {
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      CCSprite* old = grid_[col][row];
+      grid_[col][row] = nullptr;
+      if (!old) continue;
+      if (old->getTag() < 0) {
+        removeNode(old);
+        continue;
+      }
+      old->setVisible(false);
+      old->stopAllActions();
+      pools_[old->getTag() - 1][poolCount_[old->getTag() - 1]++] = old;
+    }
+  }
+  for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kRows; ++row) {
+      const int tag = tags[col][row].tag;
+      CCSprite* sprite = nullptr;
+      if (tag > 0) {
+        sprite = takeBrick(tag - 1);
+      } else if (tag < 0 && static_cast<std::size_t>(-1 - tag) < bonusSections_.size()) {
+        sprite = makeBonusBrick(-1 - tag);
+        addChild(sprite);
+      }
+      grid_[col][row] = sprite;
+      placeBrickSprite(col, row);
+    }
+  }
+}
+
 void LevelPuzzleTrouble::placeBrickSprite(int col, int row) {
   if (!onBoard(col, row) || !grid_[col][row]) return;
   grid_[col][row]->setPosition(ccp(cellCentreX(col), cellCentreY(row)));
@@ -408,9 +446,7 @@ void LevelPuzzleTrouble::hitCombo() {
   if (const auto drop = chooseBonusDrop(random_, static_cast<int>(shape.bonuses.size()), rowNineEmpty)) {
     const int bonus = shape.bonuses[drop->slot];
     const char* section = bonusSections_[bonus].c_str();
-    CCSprite* sprite = CCSprite::create(iniText(section, "image", 0).c_str());
-    if (!sprite) sprite = CCSprite::create();
-    sprite->setTag(-1 - bonus);
+    CCSprite* sprite = makeBonusBrick(bonus);
     sprite->setPosition(ccp(cellCentreX(drop->col), cellCentreY(kFieldRows - 1)));
     appear(sprite);
     playSample(section, "sample_appear", 0);

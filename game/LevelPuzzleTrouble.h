@@ -67,6 +67,9 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void removeMarkedChildren();
   void showFloatingPoints(int col, int row, int64_t points);
 
+  // Puts bricks of the given tags on the board, at their cells' centres, in place of what was there.
+  void placeTags(const trouble::Board& tags);
+
   // Read access for tests and the HUD.
   cocos2d::CCSprite* brickAt(int col, int row) const { return grid_[col][row]; }
   cocos2d::CCSprite* pointBonusAt(int col, int row) const { return pointBonusSprite_[col][row]; }
@@ -77,6 +80,8 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   bool isGameOverShown() const { return gameOverShown_; }
   int getWarningColumn() const { return warningColumn_; }
   int getComboIndex() const { return comboIndex_; }
+  int getPoolCount(int type) const { return poolCount_[type]; }
+  int getBrickCount() const { return brickCount_; }
   const trouble::Rules& getRules() const { return rules_; }
   const std::vector<std::string>& getBonusSections() const { return bonusSections_; }
   Random& getRandom() { return random_; }
@@ -91,6 +96,7 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void fillInitialBoard();
   void findHudLabels();
   cocos2d::CCSprite* takeBrick(int type);
+  cocos2d::CCSprite* makeBonusBrick(int bonus);
   trouble::Board describeBoard() const;
   bool isPinned(const cocos2d::CCSprite* sprite) const;
   void scoreClear(int n, int col, int row);

@@ -21,7 +21,7 @@ class GroupRule : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupRule, ClearsOnlyGroupsWithAStraightRunOfThree) {
   const GroupCase& c = GetParam();
-  const ClearPlan plan = planResolve(board(c.lines), testRules(), c.tap, false, c.withJokers);
+  const ClearPlan plan = planResolve(boardOf(c.lines), testRules(), c.tap, false, c.withJokers);
   EXPECT_EQ(plan.count, c.count);
   EXPECT_EQ(static_cast<int>(plan.group.size()), c.count);
   EXPECT_EQ(plan.source, c.count > 0 ? ClearPlan::Group : ClearPlan::Nothing);
@@ -52,24 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GroupSearch, FindsMembersDepthFirstLeftRightBelowAbove) {
   // Neighbours are pushed left, right, below, above; the last pushed is searched first.
-  const std::vector<Cell> members = groupAt(board({".R.....", "RRR...."}), testRules(), {1, 0}, false);
+  const std::vector<Cell> members = groupAt(boardOf({".R.....", "RRR...."}), testRules(), {1, 0}, false);
   const std::vector<Cell> expected = {{1, 0}, {1, 1}, {2, 0}, {0, 0}};
   EXPECT_EQ(members, expected);
 }
 
 TEST(GroupSearch, SkipsBricksThatAreBusyOrUnderTheFinger) {
-  Board b = board({"RRRR..."});
+  Board b = boardOf({"RRRR..."});
   b[1][0].steady = false;  // still fading from an earlier clear: it must not count twice
   EXPECT_EQ(planResolve(b, testRules(), {0, 0}, false, false).count, 0);
   EXPECT_EQ(planResolve(b, testRules(), {2, 0}, false, false).count, 0);
-  b = board({"RRRR..."});
+  b = boardOf({"RRRR..."});
   b[3][0].pinned = true;
   b[3][0].steady = false;
   EXPECT_EQ(planResolve(b, testRules(), {0, 0}, false, false).count, 3);
 }
 
 TEST(InstantClear, KillsTheMembersSilently) {
-  const ClearPlan plan = planResolve(board({"RRRG..."}), testRules(), {2, 0}, true, true);
+  const ClearPlan plan = planResolve(boardOf({"RRRG..."}), testRules(), {2, 0}, true, true);
   ASSERT_EQ(plan.count, 3);
   ASSERT_EQ(plan.kills.size(), 3u);
   for (const KillStep& step : plan.kills) {
@@ -80,7 +80,7 @@ TEST(InstantClear, KillsTheMembersSilently) {
 }
 
 TEST(Bomb, ClearsItsBlockAndChainsIntoBombsInside) {
-  const Board b = board({
+  const Board b = boardOf({
       "GGG....",
       "GOGR...",
       "GGOR...",
@@ -104,7 +104,7 @@ TEST(Bomb, ClearsItsBlockAndChainsIntoBombsInside) {
 }
 
 TEST(Bomb, BlastAtTheEdgeShowsEffectsOffTheBoardAndKillsNothingThere) {
-  const ClearPlan plan = planResolve(board({"OR....."}), testRules(), {0, 0}, false, true);
+  const ClearPlan plan = planResolve(boardOf({"OR....."}), testRules(), {0, 0}, false, true);
   EXPECT_EQ(plan.count, 2);
   int offBoard = 0;
   for (const KillStep& step : plan.kills) offBoard += onBoard(step.cell.col, step.cell.row) ? 0 : 1;
@@ -112,7 +112,7 @@ TEST(Bomb, BlastAtTheEdgeShowsEffectsOffTheBoardAndKillsNothingThere) {
 }
 
 TEST(Bomb, SparesTheBrickUnderTheFinger) {
-  Board b = board({"ROR...."});
+  Board b = boardOf({"ROR...."});
   b[2][0].pinned = true;
   const ClearPlan plan = planResolve(b, testRules(), {1, 0}, false, true);
   EXPECT_EQ(plan.count, 2);
@@ -120,7 +120,7 @@ TEST(Bomb, SparesTheBrickUnderTheFinger) {
 }
 
 TEST(Bonus, RowClearTakesTheWholeRowAndSetsOffItsBombs) {
-  const Board b = board({
+  const Board b = boardOf({
       "GGGGGGG",
       "RhGROGR",
       "GGGGGGG",
@@ -146,7 +146,7 @@ TEST(Bonus, ColumnClearTakesAllElevenRows) {
 }
 
 TEST(Bonus, KillAllTakesEveryBrickOfItsTypeAnywhere) {
-  Board b = board({"R......", "GR.....", "RaGR..."});
+  Board b = boardOf({"R......", "GR.....", "RaGR..."});
   b[6][10] = CellState{kRed, false, false};  // waiting in the spawn row
   const ClearPlan plan = planResolve(b, testRules(), {1, 0}, false, true);
   EXPECT_EQ(plan.count, 1 + 5);
@@ -162,7 +162,7 @@ struct LoneBonusCase {
 class LoneBonus : public testing::TestWithParam<LoneBonusCase> {};
 
 TEST_P(LoneBonus, RemovesOnlyItself) {
-  Board b = board({"RRR....", "RRR...."});
+  Board b = boardOf({"RRR....", "RRR...."});
   b[1][0] = CellState{GetParam().tag, true, false};
   const ClearPlan plan = planResolve(b, testRules(), {1, 0}, false, true);
   EXPECT_EQ(plan.count, GetParam().count);
@@ -186,7 +186,7 @@ class ComboShapes : public testing::TestWithParam<ShapeCase> {};
 TEST_P(ComboShapes, MatchExactlyTheShape) {
   const ComboShape shape = parseComboShape({"XXX", "X.."});
   ASSERT_EQ(shape.count, 4);
-  const Board b = board(GetParam().lines);
+  const Board b = boardOf(GetParam().lines);
   std::vector<Cell> members;
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
@@ -212,7 +212,7 @@ TEST(ComboShapes, ReadPatternLinesBottomRowFirst) {
 }
 
 TEST(Gravity, MovesSteadyBricksDownOneCellAFrame) {
-  Board b = board({"R......", ".......", "G......", ".R....."});
+  Board b = boardOf({"R......", ".......", "G......", ".R....."});
   b[0][3].steady = false;  // a brick still on its way does not move in the grid yet
   const GravityResult result = applyGravity(b);
   EXPECT_EQ(text(b, 4), (std::vector<std::string>{"R......", ".......", ".......", "GR....."}));
@@ -224,7 +224,7 @@ TEST(Gravity, MovesSteadyBricksDownOneCellAFrame) {
 }
 
 TEST(Gravity, AStackMovesTogether) {
-  Board b = board({"R......", "G......", "R......", "......."});
+  Board b = boardOf({"R......", "G......", "R......", "......."});
   applyGravity(b);
   EXPECT_EQ(text(b, 4), (std::vector<std::string>{".......", "R......", "G......", "R......"}));
 }
@@ -232,7 +232,7 @@ TEST(Gravity, AStackMovesTogether) {
 TEST(Gravity, ReportsTheSpawnRowRestingAndTheFirstFullColumn) {
   std::vector<std::string> lines(kRows, "..GG...");
   lines[0] = "...R...";  // row 10: a dropped brick over the full column 3
-  Board b = board(lines);
+  Board b = boardOf(lines);
   GravityResult result = applyGravity(b);
   EXPECT_TRUE(result.spawnRowResting);
   EXPECT_EQ(result.firstFullColumn, 2);
@@ -242,7 +242,7 @@ TEST(Gravity, ReportsTheSpawnRowRestingAndTheFirstFullColumn) {
 }
 
 TEST(Gravity, LeavesTheHeldBrickInPlace) {
-  Board b = board({"R......", "......."});
+  Board b = boardOf({"R......", "......."});
   b[0][1].pinned = true;
   b[0][1].steady = false;
   EXPECT_TRUE(applyGravity(b).moved.empty());

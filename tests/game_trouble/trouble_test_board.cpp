@@ -31,7 +31,7 @@ const int kTags[] = {0, kRed, kGreen, kJoker, kEmptyBrick, kBomb, kRowBonus, kCo
                      kKillNothing};
 }  // namespace
 
-Board board(const std::vector<std::string>& lines) {
+Board boardOf(const std::vector<std::string>& lines) {
   Board result{};
   const int rows = static_cast<int>(lines.size());
   for (int i = 0; i < rows; ++i) {

@@ -17,7 +17,7 @@ constexpr int kRed = Red + 1, kGreen = Green + 1, kJoker = Joker + 1, kEmptyBric
 constexpr int kRowBonus = -1, kColumnBonus = -2, kKillRed = -3, kNoEffect = -4, kKillNothing = -5;
 
 trouble::Rules testRules();
-trouble::Board board(const std::vector<std::string>& lines);
+trouble::Board boardOf(const std::vector<std::string>& lines);
 // The board back as text, as many rows as lines had.
 std::vector<std::string> text(const trouble::Board& board, std::size_t rows);
 // The board after the plan's removals (kills that hit a brick, and group members).

@@ -1,0 +1,468 @@
+// The trouble-mode layer on a headless stage: a small game section written by the test, touches handed to
+// the layer in design coordinates, frames stepped with a fixed dt and the layer's generator seeded by the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ini_store.h"
+#include "app/sound_setting.h"
+#include "framework/cocos2d.h"
+#include "game/GameScene.h"
+#include "game/LevelPuzzleTrouble.h"
+#include "game/particle_cache.h"
+#include "game/trouble_progress.h"
+#include "menu/MenuLayer.h"
+#include "menu/MenuScene.h"
+#include "tests/framework_core/framework_fixture.h"
+#include "tests/framework_menus/particle_fixture.h"
+#include "tests/framework_render/render_fixture.h"
+#include "tests/game_trouble/trouble_test_board.h"
+
+USING_NS_CC;
+using namespace trouble;
+using namespace trouble_test;
+
+namespace {
+
+// Types in the order of trouble_test_board.h: red, green, joker, "empty", bomb. The bonus sections come in
+// the order of its letters h v a n z.
+const char* const kIni = R"([game_trouble_test]
+menu=menu_trouble_test
+scoremul_1=1
+scoremul_2=31
+bricks_per_level=20
+drop_delay(1)=3
+drop_delay(4)=1.5
+goal_x=600
+goal_y=826
+combo_x=430
+combo_y=800
+combo_w=20
+combo_h=18
+brick(1)=brick_red
+chance(1)=30
+brick(2)=brick_green
+chance(2)=30
+brick(3)=brick_joker
+chance(3)=3
+brick(4)=brick_empty
+chance(4)=1
+brick(5)=brick_bomb
+chance(5)=3
+
+[game_fast_trouble]
+menu=menu_trouble_test
+drop_delay(1)=0.1
+brick(1)=brick_red
+chance(1)=1
+brick(2)=brick_green
+chance(2)=1
+
+[game_no_trouble]
+menu=menu_trouble_test
+brick(1)=brick_red
+chance(1)=-5
+
+[brick_red]
+image=red.png
+particle=burst.plist
+particle_goal=burst.plist
+[brick_green]
+image=green.png
+[brick_joker]
+image=red.png
+function=joker
+[brick_empty]
+function=empty
+[brick_bomb]
+function=bomb_3x3
+particle=burst.plist
+
+[hitcombo0]
+pattern(1)=XXX
+pattern(2)=X..
+bonus(1)=bonus_row
+bonus(2)=bonus_col
+[hitcombo1]
+pattern(1)=X
+bonus(1)=bonus_red
+bonus(2)=bonus_none
+bonus(3)=bonus_nothing
+
+[bonus_row]
+effect=kill_h
+[bonus_col]
+effect=kill_v
+[bonus_red]
+kill_all=brick_red
+[bonus_none]
+image=red.png
+[bonus_nothing]
+kill_all=brick_purple
+
+[pointbonus0]
+image=green.png
+bricks=9
+points=1000
+time=5
+
+[menu_trouble_test]
+pos(1)=100,820
+id(1)=score
+type(1)=text
+text(1)=0
+pos(2)=300,820
+id(2)=level
+type(2)=text
+text(2)=?
+
+[popup_game_over]
+popup=1
+pos(1)=320,430
+function(1)=game_over
+text(1)=Over
+
+[popup_exit_to_main]
+popup=1
+
+[menu_main]
+pos(1)=320,430
+text(1)=Main
+)";
+
+// A generator state whose first draw of next(n) gives value.
+uint32_t seedDrawingFirst(unsigned n, unsigned value) {
+  for (uint32_t seed = 0;; ++seed) {
+    Random random(seed);
+    if (random.next(n) == value) return seed;
+  }
+}
+
+class TroubleLayerTest : public fwtest::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    setenv("XDG_DATA_HOME", resources.path().c_str(), 1);
+    setenv("BRELLOQUIN_SEED", "1", 1);
+    setSoundOn(false);
+    resources.write("red.png", particle_fixture::whitePng(8));
+    resources.write("green.png", particle_fixture::whitePng(8));
+    resources.write("burst.plist", particle_fixture::plistText(particle_fixture::basicKeys()));
+    IniStore& store = getIniStore();
+    store.sections.clear();
+    parseIni(kIni, std::strlen(kIni), store);
+  }
+  void TearDown() override {
+    purgeParticleCache();
+    StageTest::TearDown();
+    unsetenv("BRELLOQUIN_SEED");
+    unsetenv("XDG_DATA_HOME");
+  }
+
+  LevelPuzzleTrouble* start(const char* name = "game_trouble_test") {
+    GameScene* game = GameScene::create(name);
+    if (!game) return nullptr;
+    director->replaceScene(game);
+    frame(0);
+    LevelPuzzleTrouble* found = nullptr;
+    for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i) {
+      CCObject* child = game->getContent()->getChildren()->objectAtIndex(i);
+      if (auto* layer = dynamic_cast<LevelPuzzleTrouble*>(child)) found = layer;
+      if (auto* menu = dynamic_cast<MenuLayer*>(child)) hud = menu;
+    }
+    return found;
+  }
+
+  // A touch at a point of the board in cell units.
+  CCTouch* touchAt(LevelPuzzleTrouble* layer, float fx, float fy, int id = 1) {
+    const CCPoint world = layer->getParent()->convertToWorldSpace(CCPoint(fx * 90 + 5, fy * 72));
+    auto* touch = new CCTouch();
+    touch->autorelease();
+    touch->setTouchInfo(id, world.x, director->getWinSize().height - world.y);
+    return touch;
+  }
+  void tap(LevelPuzzleTrouble* layer, int col, int row) {
+    CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
+    EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
+    layer->ccTouchEnded(touch, nullptr);
+  }
+  void drag(LevelPuzzleTrouble* layer, int col, int row, float toX, float toY) {
+    CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
+    EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
+    layer->ccTouchMoved(touchAt(layer, toX, toY), nullptr);
+    layer->ccTouchEnded(touchAt(layer, toX, toY), nullptr);
+  }
+  // The tags of the layer's board.
+  static Board tagsOf(LevelPuzzleTrouble* layer) {
+    Board board{};
+    for (int c = 0; c < kColumns; ++c)
+      for (int r = 0; r < kRows; ++r)
+        if (CCSprite* s = layer->brickAt(c, r)) board[c][r] = CellState{s->getTag(), true, false};
+    return board;
+  }
+  std::string hudText(const char* id) {
+    auto* label = dynamic_cast<CCLabelProtocol*>(hud->findNodeById(id));
+    return label ? label->getString() : "<none>";
+  }
+  static int countPopups(CCNode* layer, const char* section) {
+    int count = 0;
+    for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
+      if (auto* menu = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i)))
+        count += menu->getSection() == section;
+    return count;
+  }
+  static int countTagged(CCNode* layer, int tag) {
+    int count = 0;
+    for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
+      count += static_cast<CCNode*>(layer->getChildren()->objectAtIndex(i))->getTag() == tag;
+    return count;
+  }
+  // Rows 0-9 of every column filled so that no two neighbours match.
+  static std::vector<std::string> fullChequerBoard() {
+    std::vector<std::string> lines = {"......."};
+    for (int row = 9; row >= 0; --row) lines.push_back(row % 2 ? "RGRGRGR" : "GRGRGRG");
+    return lines;
+  }
+
+  fixtures::ResourceFolder resources;
+  MenuLayer* hud = nullptr;
+};
+
+TEST_F(TroubleLayerTest, StartsWithFiveFullRowsAndNothingToClear) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getBrickCount(), 5);
+  const Board board = tagsOf(layer);
+  int pooled = 0;
+  for (int t = 0; t < 5; ++t) pooled += layer->getPoolCount(t);
+  EXPECT_EQ(pooled, 5 * kPoolSize - 35);
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      EXPECT_EQ(board[c][r].tag != 0, r < 5) << c << "," << r;
+      if (layer->getRules().kindOfTag(board[c][r].tag) == kNormal) {
+        EXPECT_EQ(planResolve(board, layer->getRules(), {c, r}, true, true).count, 0) << c << "," << r;
+      }
+    }
+  }
+  EXPECT_EQ(hudText("level"), "1");
+  EXPECT_EQ(hudText("score"), "0");
+  EXPECT_FLOAT_EQ(layer->getDropDelay(), 3.0f);
+  EXPECT_EQ(layer->getBricksToNextLevel(), 20);
+  EXPECT_EQ(layer->getBonusSections(),
+            (std::vector<std::string>{"bonus_row", "bonus_col", "bonus_red", "bonus_none", "bonus_nothing"}));
+}
+
+TEST_F(TroubleLayerTest, SectionWithoutAPositiveChanceMakesNoGame) {
+  EXPECT_EQ(GameScene::create("game_no_trouble"), nullptr);
+}
+
+TEST_F(TroubleLayerTest, SettledStraightRunClearsByItselfAndScores) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"R......", "R.G..GG", "R.GG.GG"}));
+  frames(30);
+  const Board board = tagsOf(layer);
+  EXPECT_EQ(text(board, 3), (std::vector<std::string>{".......", "..G..GG", "..GG.GG"}))
+      << "the reds clear; the L of greens and the square do not";
+  EXPECT_EQ(layer->getScore(), 3 * 2 * 31);
+  EXPECT_EQ(layer->getBricksToNextLevel(), 17);
+  frames(30);
+  EXPECT_EQ(hudText("score"), "186") << "the score rolls up digit by digit";
+}
+
+TEST_F(TroubleLayerTest, JokerGroupClearsOnlyByDoubleTap) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRJ...."}));
+  frames(30);
+  EXPECT_EQ(text(tagsOf(layer), 1), (std::vector<std::string>{"RRJ...."}));
+  tap(layer, 0, 0);  // picks the brick up and puts it back
+  EXPECT_EQ(layer->getScore(), 0);
+  tap(layer, 0, 0);
+  EXPECT_EQ(layer->getScore(), 186);
+  frames(30);
+  EXPECT_EQ(text(tagsOf(layer), 1), (std::vector<std::string>{"......."}));
+}
+
+TEST_F(TroubleLayerTest, DoubleTapOnABombClearsItsBlockAndChains) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GRG....", "RJRG...", "GROR...", "RGRGRGR"}));
+  tap(layer, 2, 1);
+  tap(layer, 2, 1);
+  // The blast takes columns 1-3 of rows 0-2, the joker included; the bomb's own cell, hit again, finds
+  // nothing more.
+  EXPECT_EQ(text(tagsOf(layer), 4), (std::vector<std::string>{"GRG....", "R......", "G......", "R...RGR"}));
+  EXPECT_EQ(layer->getScore(), 9 * 8 * 31);
+  int pointBonuses = 0;
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) {
+      if (!layer->pointBonusAt(c, r)) continue;
+      ++pointBonuses;
+      EXPECT_NE(layer->brickAt(c, r), nullptr) << "a point bonus lies on a brick";
+    }
+  EXPECT_EQ(pointBonuses, 1) << "nine bricks earn the point bonus";
+}
+
+TEST_F(TroubleLayerTest, DoubleTapOnAJokerOrAnEmptyBrickDoesNothing) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"JRR...E"}));
+  for (int col : {0, 6}) {
+    tap(layer, col, 0);
+    tap(layer, col, 0);
+  }
+  EXPECT_EQ(text(tagsOf(layer), 1), (std::vector<std::string>{"JRR...E"}));
+}
+
+TEST_F(TroubleLayerTest, RowBonusClearsTheWholeRow) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GRGRGRG", "RGRhRGR", "GRGRGRG"}));
+  tap(layer, 3, 1);
+  tap(layer, 3, 1);
+  EXPECT_EQ(text(tagsOf(layer), 3), (std::vector<std::string>{"GRGRGRG", ".......", "GRGRGRG"}));
+  EXPECT_EQ(layer->getScore(), 7 * 6 * 31);
+}
+
+TEST_F(TroubleLayerTest, DragIntoAnEmptyNeighbourMovesTheBrickAndItFalls) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"G......", "R......"}));
+  drag(layer, 0, 1, 1.6f, 1.5f);
+  EXPECT_EQ(text(tagsOf(layer), 2), (std::vector<std::string>{".G.....", "R......"}));
+  frames(40);
+  EXPECT_EQ(text(tagsOf(layer), 2), (std::vector<std::string>{".......", "RG....."}));
+  EXPECT_EQ(layer->brickAt(1, 0)->getPositionY(), cellCentreY(0));
+}
+
+TEST_F(TroubleLayerTest, DragBackIntoItsOwnCellSwapsNothing) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GR....."}));
+  CCSprite* green = layer->brickAt(0, 0);
+  CCTouch* touch = touchAt(layer, 0.5f, 0.5f);
+  ASSERT_TRUE(layer->ccTouchBegan(touch, nullptr));
+  layer->ccTouchMoved(touchAt(layer, 1.5f, 0.5f), nullptr);
+  layer->ccTouchMoved(touchAt(layer, 0.6f, 0.5f), nullptr);
+  layer->ccTouchEnded(touchAt(layer, 0.6f, 0.5f), nullptr);
+  EXPECT_EQ(layer->brickAt(0, 0), green);
+  EXPECT_EQ(green->getScale(), 1.0f);
+  EXPECT_EQ(green->getOpacity(), 255);
+  EXPECT_EQ(green->getPositionX(), cellCentreX(0));
+}
+
+TEST_F(TroubleLayerTest, HeldBrickSurvivesABlastUnderTheFinger) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GO....."}));
+  CCSprite* green = layer->brickAt(0, 0);
+  CCTouch* finger = touchAt(layer, 0.5f, 0.5f, 7);
+  ASSERT_TRUE(layer->ccTouchBegan(finger, nullptr));
+  EXPECT_EQ(layer->resolveAt(1, 0, false, true), 1);
+  EXPECT_EQ(layer->brickAt(0, 0), green);
+  layer->ccTouchCancelled(finger, nullptr);
+  EXPECT_TRUE(green->isVisible());
+}
+
+TEST_F(TroubleLayerTest, ABrickRestingInTheSpawnRowEndsTheGameOnce) {
+  LevelPuzzleTrouble* layer = start("game_fast_trouble");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf(fullChequerBoard()));
+  frame();
+  EXPECT_EQ(layer->getWarningColumn(), 0) << "a column filled to row 9 lights the warning";
+  frames(60);
+  EXPECT_FALSE(layer->isGameOverShown()) << "a new brick waits 2 s in the spawn row";
+  frames(90);
+  EXPECT_TRUE(layer->isGameOverShown());
+  EXPECT_EQ(countPopups(layer, "popup_game_over"), 1);
+  frames(120);
+  EXPECT_EQ(countPopups(layer, "popup_game_over"), 1);
+  int spawned = 0;
+  for (int c = 0; c < kColumns; ++c) spawned += layer->brickAt(c, kSpawnRow) != nullptr;
+  EXPECT_EQ(spawned, kColumns) << "drops go on until every spawn cell is full";
+}
+
+TEST_F(TroubleLayerTest, WarningLightStopsWhenRowNineEmpties) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  std::vector<std::string> lines = {"......."};
+  for (int row = 9; row >= 0; --row) lines.push_back(row % 2 ? "...R..." : "...G...");
+  layer->placeTags(boardOf(lines));
+  frames(5);
+  ASSERT_EQ(layer->getWarningColumn(), 3);
+  int dimmed = 0;
+  for (int r = 0; r < kFieldRows; ++r) dimmed += layer->brickAt(3, r)->getOpacity() == 140;
+  EXPECT_EQ(dimmed, 1);
+  layer->killBrick(3, 9, false, false);
+  frame();
+  EXPECT_EQ(layer->getWarningColumn(), -1);
+  frame();
+  for (int r = 0; r < kFieldRows - 1; ++r) EXPECT_EQ(layer->brickAt(3, r)->getOpacity(), 255) << r;
+}
+
+TEST_F(TroubleLayerTest, ComboIsOfferedAfterTwoSecondsAndAMatchingGroupDropsABonus) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GRGRGRG", "RGRGRGR"}));  // 7 settled of each colour: both qualify
+  layer->getRandom().setState(seedDrawingFirst(2, 0));  // the L of four
+  testing::internal::CaptureStdout();
+  frames(115);
+  EXPECT_EQ(layer->getComboIndex(), -1);
+  frames(10);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(layer->getComboIndex(), 0);
+  EXPECT_EQ(printed, "Combo: 0\n");
+  EXPECT_EQ(countTagged(layer, LevelPuzzleTrouble::kComboSpriteTag), 4);
+  // The same four mirrored do not hit it.
+  layer->placeTags(boardOf({"..R....", "RRR...."}));
+  frames(30);
+  EXPECT_EQ(layer->getComboIndex(), 0);
+  layer->placeTags(boardOf({"R......", "RRR...."}));
+  frame();
+  EXPECT_EQ(layer->getComboIndex(), -1);
+  EXPECT_EQ(countTagged(layer, LevelPuzzleTrouble::kComboSpriteTag), 0);
+  int bonuses = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    CCSprite* top = layer->brickAt(c, kFieldRows - 1);
+    if (top && top->getTag() < 0) {
+      ++bonuses;
+      EXPECT_TRUE(top->getTag() == -1 || top->getTag() == -2) << "one of the combo's own bonuses";
+    }
+  }
+  EXPECT_EQ(bonuses, 1);
+}
+
+TEST_F(TroubleLayerTest, ShownComboTimesOutAfterThirtySecondsOnLevelOne) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GRGRGRG", "RGRGRGR"}));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(layer->showNextCombo());
+  testing::internal::GetCapturedStdout();
+  layer->placeTags(boardOf({"G......"}));
+  frames(29 * 60);
+  EXPECT_GE(layer->getComboIndex(), 0);
+  frames(2 * 60);
+  EXPECT_EQ(layer->getComboIndex(), -1);
+  EXPECT_EQ(countTagged(layer, LevelPuzzleTrouble::kComboSpriteTag), 0);
+}
+
+TEST_F(TroubleLayerTest, AskMainOpensTheExitPopupAndGameOverLeavesForTheMainMenu) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->onClick(hud, nullptr, "ask_main");
+  EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
+  layer->onClick(hud, nullptr, "undo");
+  EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
+  layer->onClick(hud, nullptr, "game_over");  // a score of 0 enters no table
+  frames(120);
+  auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getSection(), "menu_main");
+}
+
+}  // namespace
