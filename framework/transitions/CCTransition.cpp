@@ -60,27 +60,6 @@ render::Mat4 fromAffine(const CCAffineTransform& t)
     return m;
 }
 
-// Keeps a colour and an opacity for actions to fade; draws nothing itself.
-class OpacityCarrier : public CCNode, public CCRGBAProtocol {
-public:
-    static OpacityCarrier* create()
-    {
-        OpacityCarrier* node = new OpacityCarrier();
-        node->autorelease();
-        return node;
-    }
-    void setColor(const ccColor3B& color) override { m_color = color; }
-    const ccColor3B& getColor() override { return m_color; }
-    GLubyte getOpacity() override { return m_opacity; }
-    void setOpacity(GLubyte opacity) override { m_opacity = opacity; }
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() override { return false; }
-
-private:
-    ccColor3B m_color = ccWHITE;
-    GLubyte m_opacity = 255;
-};
-
 }  // namespace
 
 // --- CCTransitionScene ---
@@ -515,7 +494,9 @@ void CCTransitionCrossFade::onEnter()
         picture->setActive(true);
         m_pOutGrid->setGrid(picture);
     }
-    OpacityCarrier* carrier = OpacityCarrier::create();
+    // An invisible colour layer only carries the opacity the fade action drives.
+    CCLayerColor* carrier = CCLayerColor::create(ccc4(0, 0, 0, 255));
+    carrier->setVisible(false);
     addChild(carrier, 2, kSceneFade);
     carrier->runAction(CCSequence::create(
         CCFadeTo::create(m_fDuration, 0), CCCallFunc::create(this, callfunc_selector(CCTransitionScene::hideOutShowIn)),
