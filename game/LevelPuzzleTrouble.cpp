@@ -73,7 +73,7 @@ LevelPuzzleTrouble::LevelPuzzleTrouble(const char* name, MenuLayer* hud)
   if (hud_) hud_->setClickCallback(this);
 }
 
-LevelPuzzleTrouble::~LevelPuzzleTrouble() { removeReloadListener(this); }
+LevelPuzzleTrouble::~LevelPuzzleTrouble() = default;
 
 bool LevelPuzzleTrouble::init() {
   if (!CCLayer::init()) return false;
@@ -83,18 +83,14 @@ bool LevelPuzzleTrouble::init() {
   readCombos();
   readPointBonuses();
   fillInitialBoard();
-  findHudLabels();
-  if (hud_) {
-    if (CCLabelProtocol* top = labelOf(hud_->findNodeById("topscore"))) {
+  if (CCLabelProtocol* top = hudLabel("topscore")) {
       const HighscoreTable table = readHighscoreTable("h-normal");
-      if (!table.empty()) top->setString(ccFormat("%d", table.front().score).c_str());
-    }
+    if (!table.empty()) top->setString(ccFormat("%d", table.front().score).c_str());
   }
-  if (scoreLabel_) scoreLabel_->setString(ccFormat("%d", score_).c_str());
+  if (CCLabelProtocol* label = hudLabel("score")) label->setString(ccFormat("%d", score_).c_str());
   startLevel();
   scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
   scoreMul2_ = getIniInt(section_.c_str(), "scoremul_2", 0, 0);
-  addReloadListener(this);
   scheduleUpdate();
   setTouchMode(kCCTouchesOneByOne);
   setTouchEnabled(true);
@@ -184,14 +180,16 @@ void LevelPuzzleTrouble::fillInitialBoard() {
   }
 }
 
-void LevelPuzzleTrouble::findHudLabels() {
-  scoreLabel_ = hud_ ? labelOf(hud_->findNodeById("score")) : nullptr;
-  levelLabel_ = hud_ ? labelOf(hud_->findNodeById("level")) : nullptr;
+CCLabelProtocol* LevelPuzzleTrouble::hudLabel(const char* id) const {
+  return hud_ ? labelOf(hud_->findNodeById(id)) : nullptr;
 }
 
-void LevelPuzzleTrouble::onReload() {
-  findHudLabels();
-  if (levelLabel_) levelLabel_->setString(ccFormat("%d", level_).c_str());
+void LevelPuzzleTrouble::showLevel() {
+  CCLabelProtocol* label = hudLabel("level");
+  if (!label) return;
+  const std::string text = ccFormat("%d", level_);
+  const char* shown = label->getString();
+  if (!shown || text != shown) label->setString(text.c_str());
 }
 
 int LevelPuzzleTrouble::drawBrickType() { return trouble::drawBrickType(random_, rules_); }
@@ -248,7 +246,7 @@ void LevelPuzzleTrouble::placeBrickSprite(int col, int row) {
 }
 
 void LevelPuzzleTrouble::startLevel() {
-  if (levelLabel_) levelLabel_->setString(ccFormat("%d", level_).c_str());
+  showLevel();
   bricksToNextLevel_ += getIniInt(section_.c_str(), "bricks_per_level", 0, 0);
   const char* section = section_.c_str();
   dropDelay_ = static_cast<float>(
@@ -333,12 +331,14 @@ void LevelPuzzleTrouble::rollScore(float dt) {
   scoreTickTimer_ -= dt;
   if (scoreTickTimer_ >= 0) return;
   scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
-  if (!scoreLabel_) return;
+  showLevel();  // a reload puts game.ini's text back
+  CCLabelProtocol* scoreLabel = hudLabel("score");
+  if (!scoreLabel) return;
   const std::string target = ccFormat("%d", score_);
-  const char* shownText = scoreLabel_->getString();
+  const char* shownText = scoreLabel->getString();
   const std::string shown = shownText ? shownText : "";
   if (shown == target) return;
-  scoreLabel_->setString(rollScoreText(shown, target).c_str());
+  scoreLabel->setString(rollScoreText(shown, target).c_str());
   playSample("audio", "score", 0);
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/menu_function.h"
-#include "app/reload_registry.h"
 #include "framework/nodes/CCLayer.h"
 #include "game/Random.h"
 #include "game/trouble_rules.h"
@@ -32,7 +31,7 @@ struct PointBonusDef {
 // colour with a straight run of three clear, and the game ends when a brick comes to rest in the spawn row.
 // The board rules live in game/trouble_rules.h; this layer keeps the sprites and turns the rules' results
 // into actions, samples and particles.
-class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, public IOnReload {
+class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
  public:
   // The layer for the game section name with the scene's HUD; null when the section defines no brick type.
   static LevelPuzzleTrouble* create(const char* name, MenuLayer* hud);
@@ -49,8 +48,6 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void ccTouchCancelled(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
 
   void onClick(MenuLayer* layer, cocos2d::CCObject* sender, const char* function) override;
-  // The HUD rebuilds its nodes on a reload: find the labels again.
-  void onReload() override;
 
   int drawBrickType();
   void placeBrickSprite(int col, int row);
@@ -94,7 +91,9 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void readCombos();
   void readPointBonuses();
   void fillInitialBoard();
-  void findHudLabels();
+  // The HUD's label with this id, looked up on each use: a reload of game.ini rebuilds the HUD's nodes.
+  cocos2d::CCLabelProtocol* hudLabel(const char* id) const;
+  void showLevel();
   cocos2d::CCSprite* takeBrick(int type);
   cocos2d::CCSprite* makeBonusBrick(int bonus);
   trouble::Board describeBoard() const;
@@ -127,14 +126,12 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   std::array<std::string, trouble::kMaxBrickTypes> brickSection_;
   std::vector<PointBonusDef> pointBonuses_;
   MenuLayer* hud_;
-  cocos2d::CCLabelProtocol* scoreLabel_ = nullptr;
   int score_ = 0;
   int scoreMul1_ = 0;
   int scoreMul2_ = 0;
   std::vector<std::string> bonusSections_;
   int level_ = 1;
   int bricksToNextLevel_ = 0;
-  cocos2d::CCLabelProtocol* levelLabel_ = nullptr;
   cocos2d::CCSprite* heldSprite_ = nullptr;
   cocos2d::CCSprite* targetSprite_ = nullptr;
   cocos2d::CCSprite* targetContent_ = nullptr;  // what the target cell held when it was chosen

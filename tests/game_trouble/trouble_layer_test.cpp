@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ini_store.h"
+#include "app/reload_registry.h"
 #include "app/sound_setting.h"
 #include "framework/cocos2d.h"
 #include "game/GameScene.h"
@@ -449,6 +450,20 @@ TEST_F(TroubleLayerTest, ShownComboTimesOutAfterThirtySecondsOnLevelOne) {
   frames(2 * 60);
   EXPECT_EQ(layer->getComboIndex(), -1);
   EXPECT_EQ(countTagged(layer, LevelPuzzleTrouble::kComboSpriteTag), 0);
+}
+
+TEST_F(TroubleLayerTest, HudShowsScoreAndLevelAgainAfterAReload) {
+  resources.write("game.ini", std::string(kIni));
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"R......", "R......", "R......"}));
+  frames(60);
+  ASSERT_EQ(hudText("score"), "186");
+  reloadAll();  // rebuilds the HUD from game.ini, whose labels read "0" and "?"
+  EXPECT_EQ(hudText("level"), "?");
+  frames(60);
+  EXPECT_EQ(hudText("score"), "186");
+  EXPECT_EQ(hudText("level"), "1");
 }
 
 TEST_F(TroubleLayerTest, AskMainOpensTheExitPopupAndGameOverLeavesForTheMainMenu) {
