@@ -1,8 +1,17 @@
 // A menu scene on a real window: the design area scaled into the window, its images and tints in place.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
 #include "app/ini_store.h"
 #include "framework/director/CCDirector.h"
+#include "app/menu_function.h"
+#include "framework/render/GlWindow.h"
+#include "framework/text/CCLabelTTF.h"
+#include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu_test_support.h"
 #include "tests/framework_render/image_fixtures.h"
@@ -42,6 +51,61 @@ TEST_F(MenuRender, ItemsLandScaledAndCentredInTheWindow) {
   EXPECT_EQ(pixel(int(left + 40 * s), int(40 * s)), (Pixel{255, 0, 0, 255}));
   EXPECT_EQ(pixel(int(left + 600 * s), int(40 * s)), (Pixel{0, 255, 0, 255}));
   EXPECT_EQ(pixel(int(left) - 5, 80)[2], 0) << "nothing outside the design area";
+}
+
+// What the player's keys do to a menu, from the SDL event on: Shift+F1 presses the back button, F9 reloads
+// game.ini, Shift+F3 shows the volume.
+class BackFunction : public IMenuFunction {
+ public:
+  bool executeFromMenu(MenuLayer*, const char* function) override {
+    calls.push_back(function);
+    return true;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(MenuRender, KeysFromTheWindowReachTheMenu) {
+  const auto saved = g_menuFunctions;
+  BackFunction back;
+  addMenuFunction("go_back", &back);
+  resources.write("game.ini", std::string("[m]\npos(1)=100,100\nfunction()=go_back\nis_back()=1\ntext()=Back\n"
+                                          "pos(2)=320,600\ntext()=before\n"));
+  loadGameIni(getIniStore());
+  getIniStore().languageSuffix.clear();
+  CCDirector* director = CCDirector::sharedDirector();
+  MenuScene* scene = MenuScene::create("m");
+  director->runWithScene(scene);
+  director->mainLoop(0);
+  auto press = [&](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = view->glWindow()->id();
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    view->pollEvents();
+  };
+  press(SDLK_F1, KMOD_LSHIFT);
+  EXPECT_EQ(back.calls, (std::vector<std::string>{"go_back"}));
+  press(SDLK_F1, KMOD_NONE);
+  EXPECT_EQ(back.calls.size(), 1u) << "F1 without Shift is only a key touch";
+
+  resources.write("game.ini", std::string("[m]\npos(1)=100,100\nfunction()=go_back\npos(2)=320,600\ntext()=after\n"));
+  press(SDLK_F9, KMOD_NONE);
+  getIniStore().languageSuffix.clear();
+  auto* label = dynamic_cast<CCLabelTTF*>(scene->getMenuLayer()->getChildByTag(2));
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(label->getString(), "after");
+
+  press(SDLK_F3, KMOD_RSHIFT);
+  CCArray* parts = scene->getContent()->getChildren();
+  auto* volume = dynamic_cast<ScaledScene::VolumeLayer*>(parts->objectAtIndex(parts->count() - 1));
+  ASSERT_NE(volume, nullptr);
+  EXPECT_NE(volume->getChildByTag(ScaledScene::VolumeLayer::kLabelTag), nullptr);
+
+  director->end();
+  director->mainLoop(0);
+  g_menuFunctions = saved;
 }
 
 }  // namespace
