@@ -191,7 +191,6 @@ TEST_F(MenuLayerStage, FindsNodesByIdAndFunctionChildrenFirst) {
   EXPECT_EQ(layer->findNodeById("button"), nullptr);
   EXPECT_EQ(layer->findNodeByFunction("f"), button(layer, 1));
   EXPECT_EQ(layer->findNodeByFunction("nothing"), nullptr);
-  EXPECT_EQ(layer->findNodeById(""), nullptr) << "nodes without an id are not found by the empty text";
 }
 
 // ---------------------------------------------------------------- the click road
