@@ -356,8 +356,9 @@ void LevelPuzzleTrouble::runComboTimers(float dt) {
 }
 
 void LevelPuzzleTrouble::removeFadedBricks() {
+  // The spawn row too: a group member standing there would otherwise stay, faded, for good.
   for (int col = 0; col < kColumns; ++col) {
-    for (int row = 0; row < kFieldRows; ++row) {
+    for (int row = 0; row < kRows; ++row) {
       CCSprite* sprite = grid_[col][row];
       if (sprite && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() < kDyingBelow) {
         killBrick(col, row, true, true);

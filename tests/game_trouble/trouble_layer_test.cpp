@@ -387,6 +387,17 @@ TEST_F(TroubleLayerTest, ABrickRestingInTheSpawnRowEndsTheGameOnce) {
   EXPECT_EQ(spawned, kColumns) << "drops go on until every spawn cell is full";
 }
 
+TEST_F(TroubleLayerTest, AGroupReachingIntoTheSpawnRowClearsCompletely) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  std::vector<std::string> lines = {"R......", "R......", "R......"};
+  for (int row = 7; row >= 0; --row) lines.push_back(row % 2 ? "G......" : "R......");
+  layer->placeTags(boardOf(lines));
+  frames(30);
+  for (int row = 8; row < kRows; ++row) EXPECT_EQ(layer->brickAt(0, row), nullptr) << row;
+  EXPECT_EQ(layer->getScore(), 186);
+}
+
 TEST_F(TroubleLayerTest, WarningLightStopsWhenRowNineEmpties) {
   LevelPuzzleTrouble* layer = start();
   ASSERT_NE(layer, nullptr);
