@@ -16,6 +16,7 @@
 #include "game/LevelLayer.h"
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
+#include "menu/ScaledScene.h"
 #include "tests/framework_core/framework_fixture.h"
 #include "tests/framework_menus/particle_fixture.h"
 #include "tests/framework_render/render_fixture.h"
@@ -278,15 +279,20 @@ TEST_F(LevelLayerTest, UndoRestoresTheBoardAndTheGenerator) {
   layer->getRandom().setState(77);
   const bottle::TagGrid before = layer->tagGrid();
 
+  auto* undoButton = dynamic_cast<CCMenuItem*>(hud->findNodeById("undo"));
+  ASSERT_NE(undoButton, nullptr);
+  EXPECT_FALSE(undoButton->isEnabled());
   tap(layer, 1, 1);
   tap(layer, 1, 1);
   EXPECT_EQ(layer->getScore(), 186);
+  EXPECT_TRUE(undoButton->isEnabled());
   settle(layer);
   const bottle::TagGrid afterFirst = layer->tagGrid();
   const uint32_t stateAfter = layer->getRandom().getState();
 
   layer->onClick(hud, nullptr, "undo");
   EXPECT_FALSE(layer->isUndoAvailable());
+  EXPECT_FALSE(undoButton->isEnabled());
   EXPECT_EQ(layer->getScore(), 0);
   EXPECT_TRUE(layer->getHistory().empty());
   for (int c = 0; c < bottle::kColumns; ++c)
@@ -480,4 +486,36 @@ TEST_F(LevelLayerTest, WonLevelAndNextLevel) {
   EXPECT_EQ(bricksOnBoard(layer), 72);
   EXPECT_EQ(hudText("level"), "2");
   frame();
+}
+
+TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"BBBEEEEE", "RRRXEEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  EXPECT_EQ(layer->getHistory().size(), 1u);
+  settle(layer);
+  frames(40);
+  ASSERT_EQ(layer->tagAt(3, 0), 3);
+  tap(layer, 3, 0);
+  tap(layer, 3, 0);
+  EXPECT_TRUE(layer->getHistory().empty());
+  EXPECT_EQ(layer->tagAt(3, 0), 0);
+  EXPECT_EQ(layer->tagAt(4, 1), 0);
+  settle(layer);
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+}
+
+TEST_F(LevelLayerTest, ExitPopupAndLeavingTheGame) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->onClick(hud, nullptr, "ask_main");
+  EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
+  layer->onClick(hud, nullptr, "game_over");
+  frame();
+  frames(120);  // a transition, if the section names one
+  // The highscore entry (an empty table takes any score) or the main menu.
+  EXPECT_EQ(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
+  EXPECT_NE(dynamic_cast<ScaledScene*>(director->getRunningScene()), nullptr);
 }
