@@ -2,12 +2,9 @@
 
 #include "app/ini_store.h"
 #include "game/LevelLayer.h"
+#include "game/LevelPuzzleTrouble.h"
 #include "game/LevelTwisted.h"
 #include "menu/MenuLayer.h"
-#if __has_include("game/LevelPuzzleTrouble.h")
-#include "game/LevelPuzzleTrouble.h"
-#define BRELLOQUIN_HAS_TROUBLE 1
-#endif
 
 GameScene* GameScene::create(const char* name) {
   auto* scene = new GameScene(name);
@@ -37,11 +34,7 @@ bool GameScene::init() {
   cocos2d::CCLayer* layer = nullptr;
   switch (layerKindFor(name_)) {
     case LayerKind::Trouble:
-#ifdef BRELLOQUIN_HAS_TROUBLE
       layer = LevelPuzzleTrouble::create(name_.c_str(), hud);
-#else
-      layer = LevelLayer::create(name_.c_str(), hud);
-#endif
       break;
     case LayerKind::Puzzle:
       layer = LevelTwisted::create(name_.c_str(), hud, false);
