@@ -89,7 +89,6 @@ MenuLayer::~MenuLayer() {
 
 bool MenuLayer::init() {
   if (!CCLayer::init()) return false;
-  scheduleUpdate();
   setTouchMode(kCCTouchesOneByOne);
   setTouchEnabled(true);
   setKeypadEnabled(true);
@@ -396,7 +395,16 @@ bool MenuLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
   return getIntValue("popup", 0, 0) != 0;
 }
 
+// The per-frame update is scheduled only while the layer is on the stage: the scheduler keeps what it updates
+// alive, so a layer that never reached the stage (its scene failed to set up) would otherwise never be freed and
+// would stay counted and listening for reloads.
+void MenuLayer::onEnter() {
+  CCLayer::onEnter();
+  scheduleUpdate();
+}
+
 void MenuLayer::onExit() {
   detachField();
+  unscheduleUpdate();
   CCLayer::onExit();
 }

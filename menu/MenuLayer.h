@@ -50,6 +50,7 @@ class MenuLayer : public cocos2d::CCLayer, public cocos2d::CCIMEDelegate, public
 
   bool init() override;
   void update(float dt) override;
+  void onEnter() override;
   void onExit() override;
   void registerWithTouchDispatcher() override;
   bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;

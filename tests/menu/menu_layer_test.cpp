@@ -411,4 +411,11 @@ TEST_F(MenuLayerStage, EveryLayerRegistersForReloadAndCountsItself) {
   EXPECT_EQ(g_reloadListeners.count(layer), 0u);
 }
 
+TEST_F(MenuLayerStage, ALayerThatNeverReachesTheStageIsFreedWithItsOwner) {
+  const int before = MenuLayer::getLiveCount();
+  MenuLayer::create("x", nullptr);  // as a scene whose set-up failed after making its HUD
+  CCPoolManager::sharedPoolManager()->pop();
+  EXPECT_EQ(MenuLayer::getLiveCount(), before);
+}
+
 }  // namespace
