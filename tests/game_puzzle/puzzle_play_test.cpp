@@ -2,6 +2,7 @@
 // the clock and the end popups.
 #include <gtest/gtest.h>
 
+#include "app/reload_registry.h"
 #include "app/variant_toggle.h"
 #include "puzzle_stage.h"
 
@@ -204,6 +205,15 @@ TEST_F(PuzzlePlay, VariantToggleChoosesTheConnectionRule) {
   play(level);
   drag(0, 0, 1.3f, 0.5f);
   EXPECT_EQ(layer->stoneAt(1, 0)->getKind(), kKindFixed);
+}
+
+TEST_F(PuzzlePlay, HudLabelsAreFoundAgainAfterAReload) {
+  play("max_moves=9\ntype(8)=0 . . . . . . 1\n");
+  reloadAll();  // rebuilds the HUD's nodes
+  frame();
+  drag(0, 0, 1.3f, 0.5f);
+  EXPECT_EQ(hudText("moves"), "1/9");
+  EXPECT_EQ(layer->stoneAt(1, 0)->getKind(), 0);
 }
 
 }  // namespace
