@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,51 @@ TEST_F(TroubleLayerTest, HudShowsScoreAndLevelAgainAfterAReload) {
   frames(60);
   EXPECT_EQ(hudText("score"), "186");
   EXPECT_EQ(hudText("level"), "1");
+}
+
+TEST_F(TroubleLayerTest, LongRandomPlayKeepsEveryBrickAccountedFor) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  std::mt19937 player(5);
+  std::uniform_real_distribution<float> fx(0.0f, 7.0f), fy(0.0f, 10.0f), step(-1.2f, 1.2f);
+  testing::internal::CaptureStdout();
+  for (int second = 0; second < 90; ++second) {
+    for (int f = 0; f < 60; f += 6) {
+      const float x = fx(player), y = fy(player);
+      CCTouch* touch = touchAt(layer, x, y, f % 3);
+      touch->retain();  // held over frames, whose ends drain the pool
+      if (layer->ccTouchBegan(touch, nullptr)) {
+        frames(2);
+        if (player() % 2) layer->ccTouchMoved(touchAt(layer, x + step(player), y + step(player), f % 3), nullptr);
+        frames(2);
+        if (player() % 5) {
+          layer->ccTouchEnded(touch, nullptr);
+        } else {
+          layer->ccTouchCancelled(touch, nullptr);
+        }
+      }
+      touch->release();
+      if (player() % 4 == 0) tap(layer, static_cast<int>(x), static_cast<int>(y));  // now and then a double tap
+      frames(2);
+    }
+    std::set<CCSprite*> seen;
+    std::array<int, kMaxBrickTypes> onBoard{};
+    for (int c = 0; c < kColumns; ++c) {
+      for (int r = 0; r < kRows; ++r) {
+        CCSprite* sprite = layer->brickAt(c, r);
+        if (!sprite) continue;
+        ASSERT_TRUE(seen.insert(sprite).second) << "a brick in two cells";
+        ASSERT_TRUE(sprite->isVisible());
+        ASSERT_EQ(sprite->getParent(), layer);
+        if (sprite->getTag() > 0) ++onBoard[sprite->getTag() - 1];
+      }
+    }
+    for (int t = 0; t < layer->getBrickCount(); ++t) {
+      ASSERT_EQ(onBoard[t] + layer->getPoolCount(t), kPoolSize) << "type " << t << " at " << second << " s";
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(layer->getScore(), 0);
 }
 
 TEST_F(TroubleLayerTest, AskMainOpensTheExitPopupAndGameOverLeavesForTheMainMenu) {
