@@ -1,0 +1,191 @@
+// The real game under the test's X server: menus, transitions, the sound toggle, a highscore entry, reloads,
+// the way out and the window size.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "tests/e2e/game_process.h"
+
+namespace {
+
+using e2e::GameProcess;
+using e2e::Screenshot;
+using namespace std::chrono_literals;
+
+// Buttons of the shipped menus, in design units.
+struct Point {
+  float x, y;
+};
+constexpr Point kIntroStart{320, 220};
+constexpr Point kMainSound{190, 105};
+constexpr Point kMainExit{450, 105};
+constexpr Point kMainOptions{320, 192};
+constexpr Point kOptionsTestTable{320, 448};
+constexpr Point kOptionsTestEntry{320, 382};
+constexpr Point kEntryInput{320, 420};
+constexpr Point kEntryDone{320, 200};
+constexpr Point kTableBack{320, 100};
+// The bottom row of the main menu, where the sound button's label changes.
+constexpr float kBottomRowTop = 150;
+
+void click(const GameProcess& game, Point p) { game.click(p.x, p.y); }
+
+// Rows of the shot between two design heights, as a shot of its own.
+Screenshot band(const Screenshot& shot, float designBottom, float designTop) {
+  Screenshot part;
+  const float s = std::min(shot.width / e2e::kDesignWidth, shot.height / e2e::kDesignHeight);
+  const float bottom = (shot.height - e2e::kDesignHeight * s) / 2;
+  const int from = std::max(0, static_cast<int>(shot.height - (bottom + designTop * s)));
+  const int to = std::min(shot.height, static_cast<int>(shot.height - (bottom + designBottom * s)));
+  part.width = shot.width;
+  part.height = std::max(0, to - from);
+  const std::size_t row = static_cast<std::size_t>(shot.width) * 3;
+  if (shot.rgb.empty() || part.height == 0) return part;
+  part.rgb.assign(shot.rgb.begin() + from * row, shot.rgb.begin() + to * row);
+  return part;
+}
+
+class Game : public ::testing::Test {
+ protected:
+  // The intro menu is on the screen. It moves on by itself after 3 s, so callers click at once.
+  Screenshot startAtIntro(GameProcess& game) {
+    EXPECT_TRUE(game.waitForWindow()) << game.output();
+    std::this_thread::sleep_for(300ms);
+    return game.screenshot();
+  }
+  // The main menu, reached through the intro's start button.
+  Screenshot startAtMain(GameProcess& game) {
+    const Screenshot intro = startAtIntro(game);
+    click(game, kIntroStart);
+    std::this_thread::sleep_for(300ms);
+    Screenshot main = game.waitForStillScreen();
+    EXPECT_GT(main.difference(intro), 1.0) << "the start button did not leave the intro";
+    return main;
+  }
+  void expectExitZero(GameProcess& game) {
+    click(game, kMainExit);
+    EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+  }
+};
+
+TEST_F(Game, IntroMenuAppears) {
+  GameProcess game;
+  const Screenshot intro = startAtIntro(game);
+  ASSERT_FALSE(intro.rgb.empty());
+  EXPECT_EQ(intro.width, 480);
+  EXPECT_EQ(intro.height, 640);
+  EXPECT_GT(intro.distinctColours(), 8u) << "the intro menu looks blank";
+}
+
+TEST_F(Game, MenuButtonOpensItsMenuThroughItsTransition) {
+  GameProcess game;
+  const Screenshot intro = startAtIntro(game);
+  click(game, kIntroStart);
+  // The main menu fades in over half a second: some shots in between match neither end.
+  std::vector<Screenshot> shots;
+  for (int i = 0; i < 12; ++i) {
+    shots.push_back(game.screenshot());
+    std::this_thread::sleep_for(40ms);
+  }
+  const Screenshot main = game.waitForStillScreen();
+  EXPECT_GT(main.difference(intro), 1.0);
+  bool between = false;
+  for (const Screenshot& shot : shots) between |= shot.difference(intro) > 1.0 && shot.difference(main) > 1.0;
+  EXPECT_TRUE(between) << "no frame of a transition was seen";
+}
+
+TEST_F(Game, SoundToggleFlipsTheAudioFileAndItsLabel) {
+  GameProcess game;
+  const Screenshot on = startAtMain(game);
+  EXPECT_FALSE(game.dataFile("audio")) << "sound is on until the player turns it off";
+  click(game, kMainSound);
+  const Screenshot off = game.waitForStillScreen();
+  EXPECT_EQ(game.dataFile("audio"), std::string(1, '\0'));
+  EXPECT_GT(band(off, 0, kBottomRowTop).difference(band(on, 0, kBottomRowTop)), 0.2) << "label unchanged";
+  click(game, kMainSound);
+  const Screenshot onAgain = game.waitForStillScreen();
+  EXPECT_EQ(game.dataFile("audio"), std::string(1, '\1'));
+  EXPECT_LT(band(onAgain, 0, kBottomRowTop).difference(band(on, 0, kBottomRowTop)), 0.2);
+  expectExitZero(game);
+}
+
+TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
+  GameProcess game;
+  startAtMain(game);
+  click(game, kMainOptions);
+  game.waitForStillScreen();
+  click(game, kOptionsTestTable);
+  const Screenshot emptyTable = game.waitForStillScreen();
+  click(game, kTableBack);
+  game.waitForStillScreen();
+  click(game, kOptionsTestEntry);
+  game.waitForStillScreen();
+  click(game, kEntryInput);
+  game.type("Tester");
+  click(game, kEntryDone);
+  game.waitForStillScreen();
+
+  EXPECT_EQ(game.dataFile("username"), std::string("Tester\0", 7));
+  const auto table = game.dataFile("h-test");
+  ASSERT_TRUE(table) << game.output();
+  ASSERT_EQ(table->size(), 8u + 24u);
+  EXPECT_EQ(table->substr(0, 8), std::string("\1\0\0\0\1\0\0\0", 8));
+  EXPECT_EQ(table->substr(8, 16), std::string("Tester\0\0\0\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(table->substr(24, 8), std::string("\1\0\0\0\x64\0\0\0", 8));
+
+  click(game, kMainOptions);
+  game.waitForStillScreen();
+  click(game, kOptionsTestTable);
+  const Screenshot filled = game.waitForStillScreen();
+  EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
+}
+
+TEST_F(Game, ReloadKeysRebuildTheMenuInPlace) {
+  GameProcess game;
+  const Screenshot before = startAtMain(game);
+  game.key("F9");
+  const Screenshot afterF9 = game.waitForStillScreen();
+  game.key("shift+F2");
+  const Screenshot afterMenuKey = game.waitForStillScreen();
+  EXPECT_TRUE(game.running()) << game.output();
+  EXPECT_LT(afterF9.difference(before), 1.0);
+  EXPECT_LT(afterMenuKey.difference(before), 1.0);
+  expectExitZero(game);
+}
+
+TEST_F(Game, ExitEndsWithStatusZero) {
+  GameProcess game;
+  startAtMain(game);
+  expectExitZero(game);
+  EXPECT_TRUE(game.openedUrls().empty()) << "resources beside the executable: no goto page";
+}
+
+TEST_F(Game, TerminationSignalEndsTheGameCleanly) {
+  GameProcess game;
+  startAtIntro(game);
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+}
+
+struct SizeCase {
+  std::vector<std::string> arguments;
+  int width, height;
+};
+
+class WindowSize : public Game, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WindowSize, FollowsTheCommandLine) {
+  GameProcess game(GetParam().arguments);
+  ASSERT_TRUE(game.waitForWindow()) << game.output();
+  int w = 0, h = 0;
+  game.windowSize(w, h);
+  EXPECT_EQ(w, GetParam().width);
+  EXPECT_EQ(h, GetParam().height);
+}
+
+// The test's X server is 1280 x 1024: its default window is 684 x 912.
+INSTANTIATE_TEST_SUITE_P(Arguments, WindowSize,
+                         ::testing::Values(SizeCase{{"-w800", "-h600"}, 800, 600}, SizeCase{{"-w", "-ad"}, 684, 912}));
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "tests/e2e/game_process.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A loopback port nobody listens on: the game's web requests fail at once instead of leaving the machine.
+int unusedLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 9;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+std::string trim(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string run(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int result = ::pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+std::size_t Screenshot::distinctColours(std::size_t limit) const {
+  std::set<unsigned> colours;
+  for (std::size_t i = 0; i + 2 < rgb.size() && colours.size() < limit; i += 3)
+    colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return colours.size();
+}
+
+double Screenshot::difference(const Screenshot& other) const {
+  if (rgb.size() != other.rgb.size() || rgb.empty()) return 255;
+  double sum = 0;
+  for (std::size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(other.rgb[i]));
+  return sum / static_cast<double>(rgb.size());
+}
+
+GameProcess::GameProcess(std::vector<std::string> arguments, const std::map<std::string, std::string>& files) {
+  start(BRELLOQUIN_BINARY_DIR "/brelloquin", std::move(arguments), files);
+}
+
+GameProcess::GameProcess(const std::string& executable, std::vector<std::string> arguments) {
+  start(executable, std::move(arguments), {});
+}
+
+void GameProcess::start(const std::string& executable, std::vector<std::string> arguments,
+                        const std::map<std::string, std::string>& files) {
+  const std::string bin = home_ / "bin";
+  std::filesystem::create_directories(bin);
+  // The browser stand-in records what the game asks it to open.
+  test_support::writeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (home_ / "opened") + "\"\n");
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  test_support::writeFile(home_ / "alsoft.conf", "[general]\ndrivers = null\n");
+  std::filesystem::create_directories(dataFolder());
+  std::filesystem::permissions(dataFolder(), std::filesystem::perms::owner_all);
+  for (const auto& [name, bytes] : files) test_support::writeFile(dataFolder() + name, bytes);
+
+  const std::string port = std::to_string(unusedLoopbackPort());
+  std::vector<std::string> environment = {
+      "XDG_DATA_HOME=" + (home_ / "data"),
+      "HOME=" + home_.path(),
+      "BRELLOQUIN_DIALOGS=stderr",
+      "BRELLOQUIN_CRASH_REPORTS=0",
+      "BRELLOQUIN_SITE=localhost:" + port,
+      "BRELLOQUIN_STORE=localhost:" + port,
+      "BRELLOQUIN_ANALYTICS_DOMAIN=localhost:" + port,
+      "ALSOFT_CONF=" + (home_ / "alsoft.conf"),
+      "LANG=C",
+      "LC_ALL=C",
+      "PATH=" + bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+  };
+  for (const char* keep : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
+
+  arguments.insert(arguments.begin(), executable);
+  std::vector<char*> argv, envp;
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string log = home_ / "output.log";
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+}
+
+GameProcess::~GameProcess() {
+  if (running()) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool GameProcess::running() {
+  if (status_ || pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+void GameProcess::sendSignal(int signalNumber) const {
+  if (pid_ > 0 && !status_) ::kill(pid_, signalNumber);
+}
+
+bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end && running()) {
+    const std::string ids =
+        run("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^Brelloquin$' 2>/dev/null");
+    std::istringstream lines(ids);
+    std::string id;
+    if (std::getline(lines, id) && !id.empty()) {
+      window_ = id;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void GameProcess::windowSize(int& width, int& height) const {
+  width = height = 0;
+  std::istringstream lines(run("xdotool getwindowgeometry --shell " + window_));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+  }
+}
+
+Screenshot GameProcess::screenshot() const {
+  Screenshot shot;
+  windowSize(shot.width, shot.height);
+  const std::string file = home_ / "shot.rgb";
+  run("import -silent -window " + window_ + " -depth 8 rgb:" + file + " 2>/dev/null");
+  if (auto bytes = test_support::readFile(file)) shot.rgb.assign(bytes->begin(), bytes->end());
+  if (shot.rgb.size() != static_cast<std::size_t>(shot.width) * shot.height * 3) shot.rgb.clear();
+  return shot;
+}
+
+Screenshot GameProcess::waitForStillScreen(std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  Screenshot last = screenshot();
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Screenshot next = screenshot();
+    if (!next.rgb.empty() && next.difference(last) < 0.05) return next;
+    last = std::move(next);
+  }
+  return last;
+}
+
+void GameProcess::toWindow(float designX, float designY, int& x, int& y) const {
+  int w = 0, h = 0;
+  windowSize(w, h);
+  const float s = std::min(w / kDesignWidth, h / kDesignHeight);
+  const float left = (w - kDesignWidth * s) / 2, bottom = (h - kDesignHeight * s) / 2;
+  x = static_cast<int>(std::lround(left + designX * s));
+  y = static_cast<int>(std::lround(h - (bottom + designY * s)));
+}
+
+void GameProcess::click(float designX, float designY) const {
+  int x = 0, y = 0;
+  toWindow(designX, designY, x, y);
+  run("xdotool windowraise " + window_ + " mousemove --sync --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+      " mousedown 1 sleep 0.05 mouseup 1");
+}
+
+void GameProcess::key(const std::string& keys) const {
+  run("xdotool windowfocus --sync " + window_ + " 2>/dev/null; xdotool key --delay 60 " + keys);
+}
+
+void GameProcess::type(const std::string& text) const {
+  run("xdotool windowfocus --sync " + window_ + " 2>/dev/null; xdotool type --delay 60 -- '" + text + "'");
+}
+
+std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    if (!running()) return status_ && *status_ < 128 ? status_ : std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+std::string GameProcess::dataFolder() const { return home_ / "data/ostrevale-brelloquin_free/"; }
+
+std::optional<std::string> GameProcess::dataFile(const std::string& name) const {
+  return test_support::readFile(dataFolder() + name);
+}
+
+std::string GameProcess::output() const { return test_support::readFile(home_ / "output.log").value_or(""); }
+
+std::vector<std::string> GameProcess::openedUrls() const {
+  std::vector<std::string> urls;
+  std::istringstream lines(test_support::readFile(home_ / "opened").value_or(""));
+  std::string line;
+  while (std::getline(lines, line)) urls.push_back(trim(line));
+  return urls;
+}
+
+}  // namespace e2e

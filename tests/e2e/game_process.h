@@ -1,0 +1,80 @@
+#pragma once
+// Runs the real game executable under the test's X server the way a player would: a fresh data folder, synthetic
+// mouse and keyboard input through xdotool, screenshots of its window, and the files it leaves behind.
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/foundation/test_support.h"
+
+namespace e2e {
+
+// The game's design area, which every scene scales into the window.
+inline constexpr float kDesignWidth = 640, kDesignHeight = 860;
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;  // width * height * 3 bytes, rows from the top
+  // Number of different colours (at most limit); a blank window has one.
+  std::size_t distinctColours(std::size_t limit = 64) const;
+  // Mean absolute per-channel difference to another shot of the same size (0..255).
+  double difference(const Screenshot& other) const;
+};
+
+class GameProcess {
+ public:
+  // Starts build/brelloquin with these arguments (the program name is added), its data folder holding files.
+  explicit GameProcess(std::vector<std::string> arguments = {"-w480", "-h640"},
+                       const std::map<std::string, std::string>& files = {});
+  // The same for another program (benchmarks start their baseline program this way).
+  GameProcess(const std::string& executable, std::vector<std::string> arguments);
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Waits until the game's window is on the screen; false on timeout or when the game ended first.
+  bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  void windowSize(int& width, int& height) const;
+  Screenshot screenshot() const;
+  // Waits until two screenshots taken apart match (transitions and fades are over).
+  Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+  // Clicks at a point of the design area (x to the right, y up from the bottom).
+  void click(float designX, float designY) const;
+  // Presses keys by their X names, e.g. "F9" or "shift+F2".
+  void key(const std::string& keys) const;
+  void type(const std::string& text) const;
+
+  // Waits for the process to end; its exit status, or nullopt on timeout or when it died of a signal.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool running();
+  pid_t pid() const { return pid_; }
+  void sendSignal(int signalNumber) const;
+
+  // A file of the game's data folder.
+  std::optional<std::string> dataFile(const std::string& name) const;
+  // What the game wrote to stdout and stderr so far.
+  std::string output() const;
+  // Addresses the game handed to the browser.
+  std::vector<std::string> openedUrls() const;
+
+ private:
+  void start(const std::string& executable, std::vector<std::string> arguments,
+             const std::map<std::string, std::string>& files);
+  std::string dataFolder() const;
+  void toWindow(float designX, float designY, int& x, int& y) const;
+  std::string window_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  test_support::TempDir home_;
+};
+
+// Runs a shell command line and returns its standard output; status receives the exit status.
+std::string run(const std::string& command, int* status = nullptr);
+
+}  // namespace e2e
