@@ -1,5 +1,6 @@
 #include "menu/highscore_labels.h"
 
+#include "framework/menus/CCMenuItem.h"
 #include "framework/nodes/CCNode.h"
 #include "framework/nodes/CCProtocols.h"
 #include "menu/MenuItemFontAndSprite.h"
@@ -15,6 +16,7 @@ void setNodeText(CCNode* node, const char* text) {
 }
 
 const char* nodeText(CCNode* node) {
+  if (auto* item = dynamic_cast<CCMenuItemLabel*>(node)) node = item->getLabel();
   if (auto* label = dynamic_cast<CCLabelProtocol*>(node)) {
     const char* text = label->getString();
     return text ? text : "";

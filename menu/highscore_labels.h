@@ -9,5 +9,5 @@ class CCNode;
 // are left alone.
 void setNodeText(cocos2d::CCNode* node, const char* text);
 
-// The text of such a node; empty for any other node.
+// The text of such a node (of a labelled item: of its label); empty for any other node.
 const char* nodeText(cocos2d::CCNode* node);

@@ -1,0 +1,207 @@
+// The application delegate's menu functions, its frame hook and the highscore scenes on a headless stage with a
+// small game.ini and a private data folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/data_folder.h"
+#include "app/menu_function.h"
+#include "app/shell/AppDelegate.h"
+#include "app/variant_toggle.h"
+#include "framework/text/CCLabelTTF.h"
+#include "framework/text/CCTextFieldTTF.h"
+#include "menu/MenuLayer.h"
+#include "menu/MenuScene.h"
+#include "menu/highscore_entry_scene.h"
+#include "menu/highscore_labels.h"
+#include "menu/highscore_scene.h"
+#include "menu/highscore_table.h"
+#include "tests/menu/menu_stage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kGameIni =
+    "[menu_options]\n"
+    "font=Arial\nfontsize=20\n"
+    "pos(+)=320,600\ntext()=Variant\nimage()=b.png\nfunction()=toggle_variant\n"
+    "[menu_highscore_zen]\n"
+    "font=Arial\nfontsize=20\n"
+    "pos(+)=100,700\nid()=name0\ntext()=-\n"
+    "pos(+)=300,700\nid()=level0\ntext()=-\n"
+    "pos(+)=500,700\nid()=score0\ntext()=-\n"
+    "pos(+)=100,650\nid()=name1\ntext()=nobody\n"
+    "[menu_highscore_test]\n"
+    "font=Arial\nfontsize=20\n"
+    "pos(+)=100,700\nid()=name0\ntext()=-\n"
+    "[menu_highscore_entry]\n"
+    "font=Arial\nfontsize=20\n"
+    "pos(+)=320,585\nid()=score\ntext()=0\n"
+    "pos(+)=320,420\nid()=input\ntype()=input\ntext()=Enter your name\n"
+    "[menu_main]\n"
+    "font=Arial\nfontsize=20\n"
+    "pos(+)=320,100\ntext()=Main\n";
+
+class Delegate : public menu_test::MenuStage {
+ protected:
+  void SetUp() override {
+    MenuStage::SetUp();
+    savedFunctions_ = g_menuFunctions;
+    g_menuFunctions.clear();
+    g_variantToggle = true;
+    gameIni(kGameIni);
+    registerDelegateMenuFunctions(&delegate_);
+  }
+  void TearDown() override {
+    MenuStage::TearDown();
+    g_menuFunctions = savedFunctions_;
+    g_variantToggle = true;
+  }
+
+  // Runs a scene as the game does, with a frame so it is on the stage.
+  template <typename Scene>
+  Scene* runScene(Scene* scene) {
+    if (scene) director->replaceScene(scene);
+    frames(2);
+    return dynamic_cast<Scene*>(director->getRunningScene());
+  }
+  // The text of a node that a menu layer of the running scene finds by id.
+  std::string textOf(const char* id) {
+    MenuLayer* layer = findLayer(director->getRunningScene());
+    return layer ? nodeText(layer->findNodeById(id)) : "<no menu>";
+  }
+  static MenuLayer* findLayer(CCNode* node) {
+    if (!node) return nullptr;
+    if (auto* layer = dynamic_cast<MenuLayer*>(node)) return layer;
+    CCArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+      if (MenuLayer* found = findLayer(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
+    return nullptr;
+  }
+
+  AppDelegate delegate_;
+  std::map<std::string, IMenuFunction*> savedFunctions_;
+};
+
+TEST_F(Delegate, RegistersItsSevenFunctions) {
+  const char* names[] = {"game,*",      "test_highscore_entry", "test_highscore", "run_test",
+                         "highscore,*", "choose_level",         "toggle_variant"};
+  EXPECT_EQ(g_menuFunctions.size(), 7u);
+  for (const char* name : names) EXPECT_EQ(findMenuFunction(name), &delegate_) << name;
+}
+
+TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
+  auto* menu = runScene(MenuScene::create("menu_options"));
+  ASSERT_TRUE(menu);
+  MenuLayer* layer = findLayer(menu);
+  ASSERT_TRUE(layer);
+  CCNode* item = layer->findNodeByFunction("toggle_variant");
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(delegate_.executeFromMenu(layer, "toggle_variant"));
+  EXPECT_FALSE(g_variantToggle);
+  EXPECT_STREQ(nodeText(item), "V: Original");
+  EXPECT_TRUE(delegate_.executeFromMenu(layer, "toggle_variant"));
+  EXPECT_TRUE(g_variantToggle);
+  EXPECT_STREQ(nodeText(item), "V: Alternative");
+  EXPECT_EQ(delegate_.getLabel("exit"), nullptr);
+}
+
+TEST_F(Delegate, UnhandledAndNotYetBuiltFunctions) {
+  CCScene* before = director->getRunningScene();
+  EXPECT_FALSE(delegate_.executeFromMenu(nullptr, "run_test"));
+  EXPECT_FALSE(delegate_.executeFromMenu(nullptr, "something_else"));
+  EXPECT_FALSE(delegate_.executeFromMenu(nullptr, nullptr));
+  // Taken, but no scene exists for them yet: the running scene stays.
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "game,game_orig"));
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "choose_level"));
+  frames(2);
+  EXPECT_EQ(director->getRunningScene(), before);
+}
+
+TEST_F(Delegate, HighscoreFunctionShowsItsTableThroughItsMenu) {
+  ASSERT_TRUE(writeHighscoreTable("h-zen", {makeHighscoreEntry("Zed", 4, 1234)}));
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "highscore,zen"));
+  frames(120);
+  auto* scene = dynamic_cast<HighscoreScene*>(director->getRunningScene());
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(textOf("name0"), "Zed");
+  EXPECT_EQ(textOf("level0"), "4");
+  EXPECT_EQ(textOf("score0"), "1234");
+  EXPECT_EQ(textOf("name1"), "nobody") << "rows beyond the table keep their game.ini text";
+}
+
+TEST_F(Delegate, TestHighscoreOpensTheTestTable) {
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "test_highscore"));
+  frames(2);
+  EXPECT_TRUE(dynamic_cast<HighscoreScene*>(director->getRunningScene()));
+  EXPECT_EQ(textOf("name0"), "-");
+}
+
+TEST_F(Delegate, EntryOffersTheLastNameAndStoresTheEntryWhenLeft) {
+  const std::string twenty(20, 'n');
+  ASSERT_TRUE(writeDataFile("username", (twenty + '\0').data(), 21));
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "test_highscore_entry"));
+  frames(2);
+  ASSERT_TRUE(dynamic_cast<HighscoreEntryScene*>(director->getRunningScene()));
+  EXPECT_EQ(textOf("score"), "100");
+  EXPECT_EQ(textOf("input"), twenty);
+  EXPECT_FALSE(readHighscoreTable("h-test").size());
+
+  runScene(MenuScene::create("menu_main"));
+  const HighscoreTable table = readHighscoreTable("h-test");
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(std::string(table[0].name), std::string(15, 'n'));
+  EXPECT_EQ(table[0].level, 1);
+  EXPECT_EQ(table[0].score, 100);
+  std::string name;
+  ASSERT_TRUE(readUsername(name));
+  EXPECT_EQ(name, twenty);
+}
+
+TEST_F(Delegate, ScoreZeroStoresNothing) {
+  auto* entry = runScene(HighscoreEntryScene::create("h-test", 0, 3));
+  ASSERT_TRUE(entry);
+  runScene(MenuScene::create("menu_main"));
+  std::string bytes;
+  EXPECT_FALSE(readDataFile("h-test", bytes));
+  EXPECT_FALSE(readDataFile("username", bytes));
+}
+
+TEST_F(Delegate, FullTableTakesOnlyScoresReachingItsLastEntry) {
+  HighscoreTable full;
+  for (int score = 1000; score >= 100; score -= 100) full.push_back(makeHighscoreEntry("p", 1, score));
+  ASSERT_TRUE(writeHighscoreTable("h-test", full));
+  EXPECT_EQ(HighscoreEntryScene::create("h-test", 99, 1), nullptr);
+  CCScene* before = director->getRunningScene();
+  // The test entry's score of 100 ties the last entry: it enters and pushes the old one out.
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "test_highscore_entry"));
+  frames(2);
+  EXPECT_NE(director->getRunningScene(), before);
+  runScene(MenuScene::create("menu_main"));
+  const HighscoreTable table = readHighscoreTable("h-test");
+  ASSERT_EQ(table.size(), 10u);
+  EXPECT_EQ(table[9].score, 100);
+  EXPECT_STREQ(table[9].name, "");
+}
+
+TEST_F(Delegate, MissingEntryItemsAreSkipped) {
+  gameIni("[menu_highscore_entry]\nfont=Arial\n");
+  auto* entry = runScene(HighscoreEntryScene::create("h-test", 50, 2));
+  ASSERT_TRUE(entry);
+  runScene(MenuScene::create("menu_main"));
+  const HighscoreTable table = readHighscoreTable("h-test");
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_STREQ(table[0].name, "");
+}
+
+TEST_F(Delegate, QuitRequestEndsTheDirectorAtTheNextFrame) {
+  EXPECT_FALSE(takeQuitRequest());
+  requestQuit(SIGTERM);
+  frame();
+  frame();
+  EXPECT_TRUE(director->hasEnded());
+  EXPECT_FALSE(takeQuitRequest());
+}
+
+}  // namespace
