@@ -30,6 +30,9 @@ constexpr int kRuns = 5;
 std::string gamePath() { return BRELLOQUIN_BINARY_DIR "/brelloquin"; }
 std::string barePath() { return BRELLOQUIN_BENCH_BARE_WINDOW; }
 
+// Windows of programs that just ended vanish between two requests; that is no reason to stop.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The first viewable top-level window titled "Brelloquin" that shows more than one colour, or 0.
 Window drawnWindow(Display* display) {
   Window root = DefaultRootWindow(display), parent, *children = nullptr;
@@ -107,6 +110,7 @@ void StartupToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no X display");
     return;
   }
+  XSetErrorHandler(ignoreXError);
   std::vector<double> game, bare;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
