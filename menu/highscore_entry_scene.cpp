@@ -48,8 +48,10 @@ bool HighscoreEntryScene::init() {
 void HighscoreEntryScene::onExit() {
   if (m_score != 0 && m_menu && !m_stored) {
     m_stored = true;
-    const std::string name = nodeText(m_menu->findNodeById("input"));
-    writeUsername(name);
+    CCNode* field = m_menu->findNodeById("input");
+    const std::string name = nodeText(field);
+    // Without a name field there is no name to remember; the one stored earlier stays.
+    if (field) writeUsername(name);
     HighscoreTable table = readHighscoreTable(m_table);
     insertHighscore(table, makeHighscoreEntry(name, m_level, m_score));
     writeHighscoreTable(m_table, table);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/e2e/game_process.h"
@@ -159,6 +160,20 @@ TEST_F(Game, ExitEndsWithStatusZero) {
   startAtMain(game);
   expectExitZero(game);
   EXPECT_TRUE(game.openedUrls().empty()) << "resources beside the executable: no goto page";
+}
+
+TEST_F(Game, WithoutResourcesFolderTheGamePlaysFromItsArchiveAndOpensTheGotoPageAtExit) {
+  test_support::TempDir elsewhere;
+  const std::string copy = elsewhere / "brelloquin";
+  std::filesystem::copy_file(BRELLOQUIN_BINARY_DIR "/brelloquin", copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  GameProcess game(copy, {"-w480", "-h640"});
+  startAtMain(game);
+  expectExitZero(game);
+  const auto urls = game.openedUrls();
+  ASSERT_EQ(urls.size(), 1u) << game.output();
+  EXPECT_TRUE(urls[0].find("/goto.php?game=brelloquin_free") != std::string::npos) << urls[0];
+  EXPECT_EQ(urls[0].rfind("http://localhost:", 0), 0u) << urls[0];
 }
 
 TEST_F(Game, TerminationSignalEndsTheGameCleanly) {

@@ -186,6 +186,7 @@ TEST_F(Delegate, FullTableTakesOnlyScoresReachingItsLastEntry) {
 }
 
 TEST_F(Delegate, MissingEntryItemsAreSkipped) {
+  ASSERT_TRUE(writeUsername("Earlier"));
   gameIni("[menu_highscore_entry]\nfont=Arial\n");
   auto* entry = runScene(HighscoreEntryScene::create("h-test", 50, 2));
   ASSERT_TRUE(entry);
@@ -193,6 +194,9 @@ TEST_F(Delegate, MissingEntryItemsAreSkipped) {
   const HighscoreTable table = readHighscoreTable("h-test");
   ASSERT_EQ(table.size(), 1u);
   EXPECT_STREQ(table[0].name, "");
+  std::string name;
+  ASSERT_TRUE(readUsername(name));
+  EXPECT_EQ(name, "Earlier");
 }
 
 TEST_F(Delegate, QuitRequestEndsTheDirectorAtTheNextFrame) {
