@@ -21,6 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A tool that waits for something that never comes (a grab, a window that went away) must not hang the test.
+const std::string kTool = "timeout 20 ";
+
 // A loopback port nobody listens on: the game's web requests fail at once instead of leaving the machine.
 int unusedLoopbackPort() {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -151,7 +154,7 @@ bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end && running()) {
     const std::string ids =
-        run("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^Brelloquin$' 2>/dev/null");
+        run(kTool + "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '^Brelloquin$' 2>/dev/null");
     std::istringstream lines(ids);
     std::string id;
     if (std::getline(lines, id) && !id.empty()) {
@@ -165,7 +168,8 @@ bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
 
 void GameProcess::windowSize(int& width, int& height) const {
   width = height = 0;
-  std::istringstream lines(run("xdotool getwindowgeometry --shell " + window_));
+  if (window_.empty()) return;
+  std::istringstream lines(run(kTool + "xdotool getwindowgeometry --shell " + window_));
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
@@ -175,9 +179,10 @@ void GameProcess::windowSize(int& width, int& height) const {
 
 Screenshot GameProcess::screenshot() const {
   Screenshot shot;
+  if (window_.empty()) return shot;
   windowSize(shot.width, shot.height);
   const std::string file = home_ / "shot.rgb";
-  run("import -silent -window " + window_ + " -depth 8 rgb:" + file + " 2>/dev/null");
+  run(kTool + "import -silent -window " + window_ + " -depth 8 rgb:" + file + " 2>/dev/null");
   if (auto bytes = test_support::readFile(file)) shot.rgb.assign(bytes->begin(), bytes->end());
   if (shot.rgb.size() != static_cast<std::size_t>(shot.width) * shot.height * 3) shot.rgb.clear();
   return shot;
@@ -205,18 +210,21 @@ void GameProcess::toWindow(float designX, float designY, int& x, int& y) const {
 }
 
 void GameProcess::click(float designX, float designY) const {
+  if (window_.empty()) return;
   int x = 0, y = 0;
   toWindow(designX, designY, x, y);
-  run("xdotool windowraise " + window_ + " mousemove --sync --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
-      " mousedown 1 sleep 0.05 mouseup 1");
+  run(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+      " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
 }
 
 void GameProcess::key(const std::string& keys) const {
-  run("xdotool windowfocus --sync " + window_ + " 2>/dev/null; xdotool key --delay 60 " + keys);
+  if (window_.empty()) return;
+  run(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool key --delay 60 " + keys);
 }
 
 void GameProcess::type(const std::string& text) const {
-  run("xdotool windowfocus --sync " + window_ + " 2>/dev/null; xdotool type --delay 60 -- '" + text + "'");
+  if (window_.empty()) return;
+  run(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool type --delay 60 -- '" + text + "'");
 }
 
 std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout) {
