@@ -1,7 +1,8 @@
 #include "app/shell/scene_factories.h"
 
-// The gameplay layer and the level chooser are not part of the program yet: until they are, "game,..." and
-// "choose_level" open nothing.
-cocos2d::CCScene* createGameSceneFor(const std::string&) { return nullptr; }
+#include "game/GameScene.h"
+#include "menu/ChooseLevelScene.h"
 
-cocos2d::CCScene* createChooseLevelScene() { return nullptr; }
+cocos2d::CCScene* createGameSceneFor(const std::string& section) { return GameScene::create(section.c_str()); }
+
+cocos2d::CCScene* createChooseLevelScene() { return ChooseLevelScene::create(); }

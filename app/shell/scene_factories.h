@@ -1,6 +1,6 @@
 #pragma once
-// Scenes that menu functions open but that belong to the gameplay and level-chooser layers. Each returns null
-// when its scene cannot be made; the menu action then does nothing.
+// The gameplay and level-chooser scenes that the delegate's menu functions open. Each returns null when its
+// scene cannot be made; the menu action then does nothing.
 
 #include <string>
 

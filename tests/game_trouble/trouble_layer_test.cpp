@@ -19,6 +19,7 @@
 #include "game/trouble_progress.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
+#include "menu/highscore_table.h"
 #include "tests/framework_core/framework_fixture.h"
 #include "tests/framework_menus/particle_fixture.h"
 #include "tests/framework_render/render_fixture.h"
@@ -531,7 +532,11 @@ TEST_F(TroubleLayerTest, AskMainOpensTheExitPopupAndGameOverLeavesForTheMainMenu
   EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
   layer->onClick(hud, nullptr, "undo");
   EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
-  layer->onClick(hud, nullptr, "game_over");  // a score of 0 enters no table
+  // A full table that a score of 0 does not reach: no entry scene, straight to the main menu.
+  HighscoreTable full;
+  for (int score = 1000; score >= 100; score -= 100) full.push_back(makeHighscoreEntry("p", 1, score));
+  ASSERT_TRUE(writeHighscoreTable("h-normal", full));
+  layer->onClick(hud, nullptr, "game_over");
   frames(120);
   auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
   ASSERT_NE(menu, nullptr);

@@ -10,6 +10,7 @@
 #include "app/variant_toggle.h"
 #include "framework/text/CCLabelTTF.h"
 #include "framework/text/CCTextFieldTTF.h"
+#include "menu/ChooseLevelScene.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/highscore_entry_scene.h"
@@ -107,16 +108,21 @@ TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
   EXPECT_EQ(delegate_.getLabel("exit"), nullptr);
 }
 
-TEST_F(Delegate, UnhandledAndNotYetBuiltFunctions) {
-  CCScene* before = director->getRunningScene();
+TEST_F(Delegate, FunctionsNobodyHandlesGoOnToTheOwner) {
   EXPECT_FALSE(delegate_.executeFromMenu(nullptr, "run_test"));
   EXPECT_FALSE(delegate_.executeFromMenu(nullptr, "something_else"));
   EXPECT_FALSE(delegate_.executeFromMenu(nullptr, nullptr));
-  // Taken, but no scene exists for them yet: the running scene stays.
-  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "game,game_orig"));
-  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "choose_level"));
+}
+
+TEST_F(Delegate, GameAndLevelChooserFunctionsOpenTheirScenes) {
+  CCScene* before = director->getRunningScene();
+  // A game whose scene cannot be set up leaves the menu where it is.
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "game,no_such_game"));
   frames(2);
   EXPECT_EQ(director->getRunningScene(), before);
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "choose_level"));
+  frames(2);
+  EXPECT_TRUE(dynamic_cast<ChooseLevelScene*>(director->getRunningScene()));
 }
 
 TEST_F(Delegate, HighscoreFunctionShowsItsTableThroughItsMenu) {
