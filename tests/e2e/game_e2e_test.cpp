@@ -171,10 +171,18 @@ TEST_F(Game, WithoutResourcesFolderTheGamePlaysFromItsArchiveAndOpensTheGotoPage
   GameProcess game(copy, {"-w480", "-h640"});
   startAtMain(game);
   expectExitZero(game);
-  const auto urls = game.openedUrls();
+  const auto urls = game.openedUrls(1);
   ASSERT_EQ(urls.size(), 1u) << game.output();
   EXPECT_TRUE(urls[0].find("/goto.php?game=brelloquin_free") != std::string::npos) << urls[0];
   EXPECT_EQ(urls[0].rfind("http://localhost:", 0), 0u) << urls[0];
+}
+
+TEST_F(Game, WithoutAWindowTheCantRunPageOpens) {
+  GameProcess game({"-w480", "-h640"}, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
+  EXPECT_EQ(game.waitForExit(20s), 0) << game.output();
+  const auto urls = game.openedUrls(1);
+  ASSERT_EQ(urls.size(), 1u) << game.output();
+  EXPECT_NE(urls[0].find("/cantrun.php?game=brelloquin_free"), std::string::npos) << urls[0];
 }
 
 TEST_F(Game, TerminationSignalEndsTheGameCleanly) {

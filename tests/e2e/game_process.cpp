@@ -75,16 +75,18 @@ double Screenshot::difference(const Screenshot& other) const {
   return sum / static_cast<double>(rgb.size());
 }
 
-GameProcess::GameProcess(std::vector<std::string> arguments, const std::map<std::string, std::string>& files) {
-  start(BRELLOQUIN_BINARY_DIR "/brelloquin", std::move(arguments), files);
+GameProcess::GameProcess(std::vector<std::string> arguments, const std::map<std::string, std::string>& files,
+                         const std::map<std::string, std::string>& environment) {
+  start(BRELLOQUIN_BINARY_DIR "/brelloquin", std::move(arguments), files, environment);
 }
 
 GameProcess::GameProcess(const std::string& executable, std::vector<std::string> arguments) {
-  start(executable, std::move(arguments), {});
+  start(executable, std::move(arguments), {}, {});
 }
 
 void GameProcess::start(const std::string& executable, std::vector<std::string> arguments,
-                        const std::map<std::string, std::string>& files) {
+                        const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& overrides) {
   const std::string bin = home_ / "bin";
   std::filesystem::create_directories(bin);
   // The browser stand-in records what the game asks it to open.
@@ -111,6 +113,11 @@ void GameProcess::start(const std::string& executable, std::vector<std::string> 
   };
   for (const char* keep : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
     if (const char* value = std::getenv(keep)) environment.push_back(std::string(keep) + "=" + value);
+
+  for (const auto& [name, value] : overrides) {
+    std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+    if (!value.empty()) environment.push_back(name + "=" + value);
+  }
 
   arguments.insert(arguments.begin(), executable);
   std::vector<char*> argv, envp;
@@ -244,7 +251,17 @@ std::optional<std::string> GameProcess::dataFile(const std::string& name) const 
 
 std::string GameProcess::output() const { return test_support::readFile(home_ / "output.log").value_or(""); }
 
-std::vector<std::string> GameProcess::openedUrls() const {
+std::vector<std::string> GameProcess::openedUrls(std::size_t expected) const {
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  std::vector<std::string> urls;
+  while (true) {
+    urls = readOpenedUrls();
+    if (urls.size() >= expected || Clock::now() >= end) return urls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::vector<std::string> GameProcess::readOpenedUrls() const {
   std::vector<std::string> urls;
   std::istringstream lines(test_support::readFile(home_ / "opened").value_or(""));
   std::string line;

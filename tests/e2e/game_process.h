@@ -29,8 +29,10 @@ struct Screenshot {
 class GameProcess {
  public:
   // Starts build/brelloquin with these arguments (the program name is added), its data folder holding files.
+  // Variables in environment replace the harness's own; an empty value removes the variable.
   explicit GameProcess(std::vector<std::string> arguments = {"-w480", "-h640"},
-                       const std::map<std::string, std::string>& files = {});
+                       const std::map<std::string, std::string>& files = {},
+                       const std::map<std::string, std::string>& environment = {});
   // The same for another program (benchmarks start their baseline program this way).
   GameProcess(const std::string& executable, std::vector<std::string> arguments);
   ~GameProcess();
@@ -60,13 +62,15 @@ class GameProcess {
   std::optional<std::string> dataFile(const std::string& name) const;
   // What the game wrote to stdout and stderr so far.
   std::string output() const;
-  // Addresses the game handed to the browser.
-  std::vector<std::string> openedUrls() const;
+  // Addresses the game handed to the browser (the browser stand-in runs on its own, so this waits a little
+  // for at least `expected` of them).
+  std::vector<std::string> openedUrls(std::size_t expected = 0) const;
 
  private:
   void start(const std::string& executable, std::vector<std::string> arguments,
-             const std::map<std::string, std::string>& files);
+             const std::map<std::string, std::string>& files, const std::map<std::string, std::string>& overrides);
   std::string dataFolder() const;
+  std::vector<std::string> readOpenedUrls() const;
   void toWindow(float designX, float designY, int& x, int& y) const;
   std::string window_;
   pid_t pid_ = -1;
