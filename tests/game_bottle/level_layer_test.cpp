@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -518,4 +519,67 @@ TEST_F(LevelLayerTest, ExitPopupAndLeavingTheGame) {
   // The highscore entry (an empty table takes any score) or the main menu.
   EXPECT_EQ(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
   EXPECT_NE(dynamic_cast<ScaledScene*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(LevelLayerTest, LongRandomPlayKeepsEveryBrickInOnePlace) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->getRandom().setState(2026);
+  uint32_t pick = 12345;
+  auto nextPick = [&](int n) {
+    pick = pick * 1664525u + 1013904223u;
+    return static_cast<int>((pick >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int col = nextPick(8), row = nextPick(9);
+    switch (nextPick(6)) {
+      case 0:
+      case 1:
+        tap(layer, col, row);
+        tap(layer, col, row);
+        break;
+      case 2: {
+        CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
+        layer->ccTouchBegan(touch, nullptr);
+        const float dx = nextPick(2) ? 60.0f : -60.0f;
+        const bool vertical = nextPick(2);
+        touch->setTouchInfo(1, touch->getLocationInView().x + (vertical ? 0 : dx),
+                            touch->getLocationInView().y + (vertical ? dx : 0));
+        layer->ccTouchMoved(touch, nullptr);
+        layer->ccTouchEnded(touch, nullptr);
+        break;
+      }
+      case 3:
+        layer->onClick(hud, nullptr, "undo");
+        break;
+      default:
+        frames(nextPick(30));
+        break;
+    }
+    if (layer->isLevelWon()) {
+      for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
+        if (auto* popup = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i))) {
+          layer->onClick(popup, nullptr, "next_level");
+          break;
+        }
+    }
+    frames(40);  // the double-tap window closes
+
+    // Every brick sprite is in its pool or in exactly one cell, never both.
+    std::set<CCSprite*> seen;
+    int onBoard[bottle::kMaxBrickTypes] = {};
+    for (int c = 0; c < bottle::kColumns; ++c)
+      for (int r = 0; r < bottle::kRows; ++r)
+        if (CCSprite* sprite = layer->brickAt(c, r)) {
+          ASSERT_TRUE(seen.insert(sprite).second) << "step " << step;
+          ASSERT_TRUE(sprite->isVisible()) << "step " << step;
+          if (sprite->getTag() >= 1) ++onBoard[sprite->getTag() - 1];
+        }
+    for (int t = 0; t < layer->getBrickCount(); ++t)
+      ASSERT_EQ(onBoard[t] + layer->getPoolCount(t), LevelLayer::kPoolSize) << "step " << step << " type " << t;
+  }
+  settle(layer);
+  EXPECT_EQ(bricksOnBoard(layer), 72);
+  EXPECT_GT(layer->getScore(), 0);
+  EXPECT_GT(layer->getLevel(), 1);
 }
