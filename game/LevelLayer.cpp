@@ -23,10 +23,7 @@
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
-#if __has_include("menu/highscore_entry_scene.h")
 #include "menu/highscore_entry_scene.h"
-#define BRELLOQUIN_HAS_HIGHSCORE_ENTRY 1
-#endif
 #include "menu/highscore_table.h"
 #include "menu/transitions.h"
 
@@ -843,12 +840,7 @@ void LevelLayer::onClick(MenuLayer* layer, CCObject*, const char* function) {
   }
   if (command == "game_over") {
     const char* table = levelLabel_ ? "h-normal" : "h-zen";
-#ifdef BRELLOQUIN_HAS_HIGHSCORE_ENTRY
     CCScene* next = HighscoreEntryScene::create(table, score_, level_);
-#else
-    (void)table;
-    CCScene* next = nullptr;
-#endif
     CCScene* shown = next ? createTransition("menu_highscore_entry", next)
                           : createTransition("menu_main", MenuScene::create("menu_main"));
     if (shown) CCDirector::sharedDirector()->replaceScene(shown);

@@ -17,7 +17,9 @@
 #include "game/LevelLayer.h"
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
-#include "menu/ScaledScene.h"
+#include "menu/MenuScene.h"
+#include "menu/highscore_entry_scene.h"
+#include "menu/highscore_table.h"
 #include "tests/framework_core/framework_fixture.h"
 #include "tests/framework_menus/particle_fixture.h"
 #include "tests/framework_render/render_fixture.h"
@@ -508,17 +510,27 @@ TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
   EXPECT_EQ(bricksOnBoard(layer), 72);
 }
 
-TEST_F(LevelLayerTest, ExitPopupAndLeavingTheGame) {
+TEST_F(LevelLayerTest, LeavingOffersTheScoreToTheTable) {
   LevelLayer* layer = start("game_test");
   ASSERT_NE(layer, nullptr);
   layer->onClick(hud, nullptr, "ask_main");
   EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
   layer->onClick(hud, nullptr, "game_over");
-  frame();
   frames(120);  // a transition, if the section names one
-  // The highscore entry (an empty table takes any score) or the main menu.
-  EXPECT_EQ(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
-  EXPECT_NE(dynamic_cast<ScaledScene*>(director->getRunningScene()), nullptr);
+  EXPECT_NE(dynamic_cast<HighscoreEntryScene*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(LevelLayerTest, ScoreBelowAFullTableGoesToTheMainMenu) {
+  HighscoreTable table;
+  for (int i = 0; i < 10; ++i) table.push_back(makeHighscoreEntry("ace", 3, 1000));
+  ASSERT_TRUE(writeHighscoreTable("h-normal", table));
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->onClick(hud, nullptr, "game_over");
+  frames(120);
+  auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getSection(), "menu_main");
 }
 
 TEST_F(LevelLayerTest, LongRandomPlayKeepsEveryBrickInOnePlace) {
