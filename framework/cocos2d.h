@@ -43,13 +43,8 @@
 #include "framework/platform/CCApplicationProtocol.h"
 #include "framework/platform/CCEGLViewProtocol.h"
 
-// Headers of the other framework areas join this list as they land.
-#if __has_include("framework/platform/CCFileUtils.h")
-#include "framework/platform/CCFileUtils.h"
-#endif
-#if __has_include("framework/platform/CCCommon.h")
 #include "framework/platform/CCCommon.h"
-#endif
+#include "framework/platform/CCFileUtils.h"
 
 #include "framework/platform/CCEGLView.h"
 #include "framework/sprites/CCLayerColor.h"

@@ -14,10 +14,7 @@
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/ScaledScene.h"
-#if __has_include("menu/highscore_entry_scene.h")
 #include "menu/highscore_entry_scene.h"
-#define BRELLOQUIN_HAS_HIGHSCORE_ENTRY 1
-#endif
 #include "menu/highscore_table.h"
 #include "menu/transitions.h"
 
@@ -741,11 +738,7 @@ void LevelPuzzleTrouble::onClick(MenuLayer*, CCObject*, const char* function) {
   if (!function) return;
   const std::string name = function;
   if (name == "game_over") {
-#ifdef BRELLOQUIN_HAS_HIGHSCORE_ENTRY
     CCScene* next = HighscoreEntryScene::create("h-normal", score_, level_);
-#else
-    CCScene* next = nullptr;
-#endif
     const char* transition = "menu_highscore_entry";
     if (!next) {
       next = MenuScene::create("menu_main");
