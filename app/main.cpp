@@ -1,5 +1,4 @@
 // The program's entry: working folder, window size and options, the application loop, the maker's pages.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/update_check.h"
 #include "framework/platform/CCEGLView.h"
 #include "os/desktop_size.h"
+#include "os/display_connection.h"
 #include "os/url_opener.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   const std::string resources = resourcesFolderBesideExecutable();
   const bool enteredResources = !resources.empty() && ::chdir(resources.c_str()) == 0;
 
-  // Video stays up from the desktop query to the window, so SDL connects to the display only once.
-  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  os::connectToDisplay();
   int desktopWidth = 0, desktopHeight = 0;
   os::desktopSize(desktopWidth, desktopHeight);
   const LaunchOptions options = parseLaunchOptions(std::vector<std::string>(argv, argv + argc), desktopHeight);
@@ -36,7 +35,7 @@ int main(int argc, char** argv) {
     cocos2d::CCEGLView* view = cocos2d::CCEGLView::sharedOpenGLView();
     if (!view) {
       os::openUrl(makerPageUrl("cantrun.php"));
-      if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      os::disconnectFromDisplay();
       stopVersionCheck();
       Tracker::cleanupCurlGlobal();
       return 0;
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
     stopVersionCheck();
   }
   cocos2d::CCEGLView::purgeSharedOpenGLView();
-  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  os::disconnectFromDisplay();
   Tracker::cleanupCurlGlobal();
   if (!enteredResources) os::openUrl(makerPageUrl("goto.php"));
   return result;

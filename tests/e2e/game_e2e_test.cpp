@@ -79,8 +79,7 @@ TEST_F(Game, IntroMenuAppears) {
   EXPECT_GT(intro.distinctColours(), 8u) << "the intro menu looks blank";
 }
 
-// Enabled once menu sections' transitions are built into scenes; until then the change is instant.
-TEST_F(Game, DISABLED_MenuButtonOpensItsMenuThroughItsTransition) {
+TEST_F(Game, MenuButtonOpensItsMenuThroughItsTransition) {
   GameProcess game;
   const Screenshot intro = startAtIntro(game);
   click(game, kIntroStart);

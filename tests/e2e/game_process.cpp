@@ -61,6 +61,19 @@ std::string run(const std::string& command, int* status) {
   return out;
 }
 
+// Runs an X tool whose failure is never expected; the test's X server now and then refuses a connection, so
+// a failed run is repeated a few times.
+std::string runTool(const std::string& command) {
+  std::string out;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    int status = 0;
+    out = run(command, &status);
+    if (status == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return out;
+}
+
 std::size_t Screenshot::distinctColours(std::size_t limit) const {
   std::set<unsigned> colours;
   for (std::size_t i = 0; i + 2 < rgb.size() && colours.size() < limit; i += 3)
@@ -176,7 +189,7 @@ bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
 void GameProcess::windowSize(int& width, int& height) const {
   width = height = 0;
   if (window_.empty()) return;
-  std::istringstream lines(run(kTool + "xdotool getwindowgeometry --shell " + window_));
+  std::istringstream lines(runTool(kTool + "xdotool getwindowgeometry --shell " + window_));
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
@@ -189,7 +202,7 @@ Screenshot GameProcess::screenshot() const {
   if (window_.empty()) return shot;
   windowSize(shot.width, shot.height);
   const std::string file = home_ / "shot.rgb";
-  run(kTool + "import -silent -window " + window_ + " -depth 8 rgb:" + file + " 2>/dev/null");
+  runTool(kTool + "import -silent -window " + window_ + " -depth 8 rgb:" + file + " 2>/dev/null");
   if (auto bytes = test_support::readFile(file)) shot.rgb.assign(bytes->begin(), bytes->end());
   if (shot.rgb.size() != static_cast<std::size_t>(shot.width) * shot.height * 3) shot.rgb.clear();
   return shot;
@@ -220,18 +233,18 @@ void GameProcess::click(float designX, float designY) const {
   if (window_.empty()) return;
   int x = 0, y = 0;
   toWindow(designX, designY, x, y);
-  run(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+  runTool(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
       " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
 }
 
 void GameProcess::key(const std::string& keys) const {
   if (window_.empty()) return;
-  run(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool key --delay 60 " + keys);
+  runTool(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool key --delay 60 " + keys);
 }
 
 void GameProcess::type(const std::string& text) const {
   if (window_.empty()) return;
-  run(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool type --delay 60 -- '" + text + "'");
+  runTool(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool type --delay 60 -- '" + text + "'");
 }
 
 std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout) {
