@@ -39,7 +39,7 @@ class MenuItemFontAndSprite : public cocos2d::CCMenuItemLabel {
   void setImageOpacities(const GLubyte opacities[3]);
 
   void setLabel(cocos2d::CCNode* label);
-  virtual void setString(const char* text);
+  void setString(const char* text) override;
   void setEnabled(bool enabled) override;
   void selected() override;
   void unselected() override;

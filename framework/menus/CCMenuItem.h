@@ -54,7 +54,7 @@ public:
     // removed with cleanup.
     void setLabel(CCNode* label);
     // Sets the label's text (a CCLabelProtocol) and takes its new size.
-    void setString(const char* text);
+    virtual void setString(const char* text);
 
     const ccColor3B& getDisabledColor() const { return m_tDisabledColor; }
     void setDisabledColor(const ccColor3B& color) { m_tDisabledColor = color; }

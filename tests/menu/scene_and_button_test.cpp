@@ -147,6 +147,10 @@ TEST_F(Button, ImageScaleSizesTheItemAndTheLabelStaysCentred) {
   const CCPoint anchor = label->getAnchorPoint();
   EXPECT_NEAR(-anchor.x * l.width + l.width / 2, 40, 0.01);
   EXPECT_NEAR(-anchor.y * l.height + l.height / 2, 10, 0.01);
+  // Relabelled through the framework's item, as game code does: still centred.
+  static_cast<CCMenuItemLabel*>(item)->setString("A much longer text");
+  const CCSize longer = label->getContentSize();
+  EXPECT_NEAR(-label->getAnchorPoint().x * longer.width + longer.width / 2, 40, 0.01);
   item->setString("");
   EXPECT_EQ(item->getLabel()->getAnchorPoint(), CCPoint(0.5f, 0.5f)) << "an empty label gets no NaN anchor";
 }
