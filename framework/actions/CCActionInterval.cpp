@@ -60,8 +60,8 @@ void CCActionInterval::step(float dt)
     } else {
         m_elapsed += dt;
     }
-    const float t = m_fDuration > 0 ? std::clamp(m_elapsed / m_fDuration, 0.0f, 1.0f) : 1.0f;
-    update(t);
+    // Exactly 1 once the duration is reached, so end values are never missed by a rounding.
+    update(m_elapsed < m_fDuration ? std::max(m_elapsed / m_fDuration, 0.0f) : 1.0f);
 }
 
 void CCActionInterval::startWithTarget(CCNode* target)

@@ -17,18 +17,6 @@ CCObject::~CCObject()
     if (m_uAutoReleaseCount > 0) CCPoolManager::sharedPoolManager()->forgetObject(this);
 }
 
-void CCObject::retain()
-{
-    CCAssert(m_uReference > 0, "retain on a destroyed object");
-    ++m_uReference;
-}
-
-void CCObject::release()
-{
-    CCAssert(m_uReference > 0, "release on a destroyed object");
-    if (--m_uReference == 0) delete this;
-}
-
 CCObject* CCObject::autorelease()
 {
     CCPoolManager::sharedPoolManager()->addObject(this);

@@ -16,9 +16,17 @@ public:
     // Deleting a fresh object (count 1, never autoreleased) is legal: create() does it when init fails.
     virtual ~CCObject();
 
-    void retain();
+    void retain()
+    {
+        CCAssert(m_uReference > 0, "retain on a destroyed object");
+        ++m_uReference;
+    }
     // Drops one reference; the object deletes itself when none is left.
-    void release();
+    void release()
+    {
+        CCAssert(m_uReference > 0, "release on a destroyed object");
+        if (--m_uReference == 0) delete this;
+    }
     // Hands one reference to the current autorelease pool, which drops it when the frame ends.
     CCObject* autorelease();
     unsigned int retainCount() const { return m_uReference; }

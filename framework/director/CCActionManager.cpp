@@ -7,7 +7,10 @@
 
 namespace cocos2d {
 
-CCActionManager::CCActionManager() : m_pCurrentTarget(nullptr), m_bUpdating(false) {}
+CCActionManager::CCActionManager()
+    : m_pCurrentTarget(nullptr), m_pCurrentAction(nullptr), m_bCurrentActionSalvaged(false), m_bUpdating(false), m_bHasEmptyElements(false)
+{
+}
 
 CCActionManager::~CCActionManager() { removeAllActions(); }
 
@@ -42,14 +45,27 @@ void CCActionManager::removeActionAt(Element* element, size_t index)
     element->actions.erase(element->actions.begin() + (long)index);
     // Keep the stepping loop on the same action after the removal shifted the rest.
     if ((long)index <= (long)element->actionIndex) --element->actionIndex;
-    action->release();
+    releaseRemovedAction(action);
     deleteElementIfEmpty(element);
+}
+
+void CCActionManager::releaseRemovedAction(CCAction* action)
+{
+    if (action == m_pCurrentAction && !m_bCurrentActionSalvaged) {
+        m_bCurrentActionSalvaged = true;
+        return;
+    }
+    action->release();
 }
 
 void CCActionManager::deleteElementIfEmpty(Element* element)
 {
+    if (!element->actions.empty()) return;
     // While stepping, empty elements stay until the pass ends so the loop's indexes stay valid.
-    if (!element->actions.empty() || m_bUpdating) return;
+    if (m_bUpdating) {
+        m_bHasEmptyElements = true;
+        return;
+    }
     m_index.erase(element->target);
     m_elements.erase(std::find(m_elements.begin(), m_elements.end(), element));
     CCObject* target = element->target;
@@ -70,11 +86,11 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target)
 {
     Element* element = findElement(target);
     if (!element) return;
-    std::vector<CCAction*> old;
-    old.swap(element->actions);
+    std::vector<CCAction*> old(element->actions.begin(), element->actions.end());
+    element->actions.clear();
     element->actionIndex = (size_t)-1;
     // The target survives until the element goes, which is after these releases.
-    for (CCAction* action : old) action->release();
+    for (CCAction* action : old) releaseRemovedAction(action);
     deleteElementIfEmpty(element);
 }
 
@@ -136,24 +152,31 @@ void CCActionManager::update(float dt)
         for (element->actionIndex = 0; (long)element->actionIndex < (long)element->actions.size();
              ++element->actionIndex) {
             CCAction* action = element->actions[element->actionIndex];
-            // The step may remove this action (a call-func stopping all actions); keep it alive meanwhile.
-            action->retain();
+            m_pCurrentAction = action;
+            m_bCurrentActionSalvaged = false;
             action->step(dt);
-            const bool stillHere = (long)element->actionIndex >= 0 &&
-                                   element->actionIndex < element->actions.size() &&
-                                   element->actions[element->actionIndex] == action;
-            if (stillHere && action->isDone()) {
+            if (m_bCurrentActionSalvaged) {
+                // Removed during its own step (a call-func stopping all actions): drop the kept reference.
+                m_pCurrentAction = nullptr;
+                action->release();
+                continue;
+            }
+            // Not salvaged, so still at actionIndex: removals of others adjusted the index.
+            if (action->isDone()) {
                 action->stop();
+                m_pCurrentAction = nullptr;
                 if (element->actionIndex < element->actions.size() &&
                     element->actions[element->actionIndex] == action) {
                     removeActionAt(element, element->actionIndex);
                 }
             }
-            action->release();
         }
     }
+    m_pCurrentAction = nullptr;
     m_pCurrentTarget = nullptr;
     m_bUpdating = false;
+    if (!m_bHasEmptyElements) return;
+    m_bHasEmptyElements = false;
 
     std::vector<CCObject*> toRelease;
     for (size_t i = 0; i < m_elements.size();) {

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "framework/base/CCObject.h"
 
 namespace cocos2d {
@@ -33,7 +35,8 @@ public:
 private:
     struct Element {
         CCObject* target;
-        std::vector<CCAction*> actions;
+        // Most targets run one or two actions: keep those inside the element, next to its other fields.
+        boost::container::small_vector<CCAction*, 2> actions;
         // Index of the action being stepped; removals before it shift it back.
         size_t actionIndex;
         bool paused;
@@ -42,11 +45,18 @@ private:
     Element* findElement(const CCObject* target) const;
     void removeActionAt(Element* element, size_t index);
     void deleteElementIfEmpty(Element* element);
+    void releaseRemovedAction(CCAction* action);
 
     std::vector<Element*> m_elements;
     std::unordered_map<const CCObject*, Element*> m_index;
     Element* m_pCurrentTarget;
+    // The action being stepped. When it is removed during its own step the manager keeps the reference it
+    // held (the action is "salvaged") and drops it once the step has returned.
+    CCAction* m_pCurrentAction;
+    bool m_bCurrentActionSalvaged;
     bool m_bUpdating;
+    // An element emptied during the pass waits for the compaction after it.
+    bool m_bHasEmptyElements;
 };
 
 }  // namespace cocos2d

@@ -285,6 +285,40 @@ TEST_F(TimeTest, ActionsReachTheirEndStates)
     EXPECT_EQ(0u, node->numberOfRunningActions());
 }
 
+// A call-func that stops actions elsewhere: earlier ones of its own node and all of a node not stepped yet.
+class Stopper : public CCNode {
+public:
+    CCNode* other = nullptr;
+    CCAction* earlier = nullptr;
+    void stopThem()
+    {
+        stopAction(earlier);
+        other->stopAllActions();
+        other->runAction(CCMoveBy::create(0, ccp(1, 0)));
+    }
+};
+
+TEST_F(TimeTest, StoppingOtherActionsFromInsideAStepIsSafe)
+{
+    Stopper* stopper = new Stopper();
+    CCNode* other = CCNode::create();
+    scene->addChild(stopper);
+    scene->addChild(other);
+    stopper->release();
+    stopper->other = other;
+    stopper->earlier = stopper->runAction(CCDelayTime::create(5));
+    stopper->runAction(CCCallFunc::create(stopper, callfunc_selector(Stopper::stopThem)));
+    stopper->runAction(CCMoveBy::create(0.1f, ccp(0, 10)));
+    other->runAction(CCDelayTime::create(5));
+    other->runAction(CCFadeOut::create(5));
+    frame();
+    EXPECT_EQ(1u, stopper->numberOfRunningActions());  // only the move is left
+    EXPECT_EQ(0u, other->numberOfRunningActions());    // its new zero-length move already finished
+    EXPECT_FLOAT_EQ(1.0f, other->getPositionX());
+    frames(8, 0.05f);
+    EXPECT_FLOAT_EQ(10.0f, stopper->getPositionY());
+}
+
 TEST_F(TimeTest, ActionTagsFindAndStopTheFirstMatch)
 {
     CCNode* node = CCNode::create();
