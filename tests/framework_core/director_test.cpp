@@ -216,3 +216,41 @@ TEST_F(DirectorTest, WithAViewTheSceneIsVisitedBackToFront)
 }
 
 }  // namespace
+
+namespace {
+
+// The shell's loop: launch, frames at the animation interval until the director has ended.
+class ShortLivedApplication : public fwtest::RecordingApplication {
+public:
+    bool launches = true;
+    int frames = 0;
+    bool applicationDidFinishLaunching() override
+    {
+        if (!launches) return false;
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setAnimationInterval(0.001);
+        director->runWithScene(CCScene::create());
+        return true;
+    }
+    void frameUpdate(float) override
+    {
+        if (++frames == 3) CCDirector::sharedDirector()->end();
+    }
+};
+
+TEST(ApplicationShell, RunReturnsAfterTheDirectorEnds)
+{
+    ShortLivedApplication application;
+    EXPECT_EQ(&application, CCApplication::sharedApplication());
+    EXPECT_EQ(0, application.run());
+    EXPECT_EQ(3, application.frames);  // the frame that called end() completes; the next one purges
+    EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
+    EXPECT_EQ(nullptr, CCDirector::sharedDirector()->getRunningScene());
+
+    ShortLivedApplication failing;
+    failing.launches = false;
+    EXPECT_EQ(0, failing.run());
+    EXPECT_EQ(0, failing.frames);
+}
+
+}  // namespace
