@@ -20,11 +20,11 @@
 #include "menu/MenuScene.h"
 #include "menu/highscore_entry_scene.h"
 #include "menu/highscore_table.h"
-#include "tests/framework_core/framework_fixture.h"
 #include "tests/framework_menus/particle_fixture.h"
-#include "tests/framework_render/render_fixture.h"
+#include "tests/game_support/game_stage.h"
 
 USING_NS_CC;
+using game_support::countPopups;
 
 namespace {
 
@@ -133,10 +133,10 @@ bottle::TagGrid boardOf(std::vector<std::string> rowsTopFirst) {
   return grid;
 }
 
-class LevelLayerTest : public fwtest::StageTest {
+class LevelLayerTest : public game_support::GameStageTest {
  protected:
   void SetUp() override {
-    StageTest::SetUp();
+    GameStageTest::SetUp();
     setenv("XDG_DATA_HOME", resources.path().c_str(), 1);
     setSoundOn(false);
     particle_fixture::Keys goal = particle_fixture::basicKeys();
@@ -148,38 +148,17 @@ class LevelLayerTest : public fwtest::StageTest {
   }
   void TearDown() override {
     purgeParticleCache();
-    StageTest::TearDown();
+    GameStageTest::TearDown();
     unsetenv("XDG_DATA_HOME");
   }
 
-  LevelLayer* start(const char* name) {
-    GameScene* game = GameScene::create(name);
-    if (!game) return nullptr;
-    director->replaceScene(game);
-    frame(0);
-    for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i)
-      if (auto* layer = dynamic_cast<LevelLayer*>(game->getContent()->getChildren()->objectAtIndex(i))) {
-        hud = nullptr;
-        for (unsigned j = 0; j < game->getContent()->getChildrenCount(); ++j)
-          if (auto* menu = dynamic_cast<MenuLayer*>(game->getContent()->getChildren()->objectAtIndex(j))) hud = menu;
-        return layer;
-      }
-    return nullptr;
-  }
+  LevelLayer* start(const char* name) { return startGame<LevelLayer>(name); }
 
   // A touch at (x, y) in cells of the board.
   CCTouch* touchAt(LevelLayer* layer, float x, float y, int id = 1) {
-    const CCPoint world = layer->getParent()->convertToWorldSpace(CCPoint(x * 80, y * 80));
-    auto* touch = new CCTouch();
-    touch->autorelease();
-    touch->setTouchInfo(id, world.x, director->getWinSize().height - world.y);
-    return touch;
+    return game_support::touchAtBoardPoint(layer, CCPoint(x * 80, y * 80), id);
   }
-  void tap(LevelLayer* layer, int col, int row) {
-    CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
-    EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
-    layer->ccTouchEnded(touch, nullptr);
-  }
+  void tap(LevelLayer* layer, int col, int row) { game_support::tap(layer, touchAt(layer, col + 0.5f, row + 0.5f)); }
   void settle(LevelLayer* layer, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && layer->isSettling(); ++i) frame();
     EXPECT_FALSE(layer->isSettling());
@@ -190,20 +169,7 @@ class LevelLayerTest : public fwtest::StageTest {
       for (int r = 0; r < bottle::kRows; ++r) count += layer->brickAt(c, r) != nullptr;
     return count;
   }
-  std::string hudText(const char* id) {
-    auto* label = dynamic_cast<CCLabelProtocol*>(hud->findNodeById(id));
-    return label ? label->getString() : "<none>";
-  }
-  static int countPopups(LevelLayer* layer, const char* section) {
-    int count = 0;
-    for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
-      if (auto* menu = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i)))
-        count += menu->getSection() == section;
-    return count;
-  }
-
   fixtures::ResourceFolder resources;
-  MenuLayer* hud = nullptr;
 };
 
 }  // namespace

@@ -2,54 +2,18 @@
 // built game: the data must make the rules work (bottles that fill, a zen level that any clear wins).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "app/ini_store.h"
-#include "app/sound_setting.h"
 #include "framework/cocos2d.h"
-#include "game/GameScene.h"
 #include "game/LevelLayer.h"
-#include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
-#include "tests/framework_core/framework_fixture.h"
-#include "tests/framework_render/render_fixture.h"
+#include "tests/game_support/game_stage.h"
 
 USING_NS_CC;
 
 namespace {
 
-class ShippedGameTest : public fwtest::StageTest {
+class ShippedGameTest : public game_support::ShippedDataTest {
  protected:
-  void SetUp() override {
-    StageTest::SetUp();
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-    setenv("BRELLOQUIN_SEED", "20261212", 1);
-    setSoundOn(false);
-    CCFileUtils::sharedFileUtils()->setArchivePath(GAME_EXECUTABLE);
-    loadGameIni(getIniStore());
-  }
-  void TearDown() override {
-    StageTest::TearDown();
-    purgeParticleCache();
-    CCTextureCache::sharedTextureCache()->removeAllTextures();
-    CCFileUtils::sharedFileUtils()->setArchivePath("");
-    unsetenv("BRELLOQUIN_SEED");
-    unsetenv("XDG_DATA_HOME");
-  }
-
-  LevelLayer* start(const char* name) {
-    GameScene* game = GameScene::create(name);
-    if (!game) return nullptr;
-    director->replaceScene(game);
-    frame(0);
-    LevelLayer* layer = nullptr;
-    for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i) {
-      CCObject* child = game->getContent()->getChildren()->objectAtIndex(i);
-      if (auto* found = dynamic_cast<LevelLayer*>(child)) layer = found;
-      if (auto* menu = dynamic_cast<MenuLayer*>(child)) hud = menu;
-    }
-    return layer;
-  }
+  LevelLayer* start(const char* name) { return startGame<LevelLayer>(name); }
 
   // The first normal brick that heads a clearable group, or (-1, -1).
   static bottle::Cell clearableNormalBrick(LevelLayer* layer) {
@@ -64,18 +28,9 @@ class ShippedGameTest : public fwtest::StageTest {
   }
 
   void doubleTap(LevelLayer* layer, bottle::Cell cell) {
-    const CCPoint world = layer->getParent()->convertToWorldSpace(CCPoint(cell.col * 80 + 40.0f, cell.row * 80 + 40.0f));
-    for (int i = 0; i < 2; ++i) {
-      auto* touch = new CCTouch();
-      touch->autorelease();
-      touch->setTouchInfo(1, world.x, director->getWinSize().height - world.y);
-      ASSERT_TRUE(layer->ccTouchBegan(touch, nullptr));
-      layer->ccTouchEnded(touch, nullptr);
-    }
+    const CCPoint centre(cell.col * 80 + 40.0f, cell.row * 80 + 40.0f);
+    for (int i = 0; i < 2; ++i) game_support::tap(layer, game_support::touchAtBoardPoint(layer, centre));
   }
-
-  fixtures::ResourceFolder data;
-  MenuLayer* hud = nullptr;
 };
 
 }  // namespace

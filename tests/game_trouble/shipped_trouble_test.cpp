@@ -2,44 +2,17 @@
 // built game: the data must give a playable board, a HUD with its labels and bricks that drop and clear.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "app/ini_store.h"
-#include "app/sound_setting.h"
 #include "framework/cocos2d.h"
-#include "game/GameScene.h"
 #include "game/LevelPuzzleTrouble.h"
-#include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
-#include "tests/framework_core/framework_fixture.h"
-#include "tests/framework_render/render_fixture.h"
+#include "tests/game_support/game_stage.h"
 
 USING_NS_CC;
 using namespace trouble;
 
 namespace {
 
-class ShippedTroubleTest : public fwtest::StageTest {
- protected:
-  void SetUp() override {
-    StageTest::SetUp();
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-    setenv("BRELLOQUIN_SEED", "20261212", 1);
-    setSoundOn(false);
-    CCFileUtils::sharedFileUtils()->setArchivePath(GAME_EXECUTABLE);
-    loadGameIni(getIniStore());
-  }
-  void TearDown() override {
-    StageTest::TearDown();
-    purgeParticleCache();
-    CCTextureCache::sharedTextureCache()->removeAllTextures();
-    CCFileUtils::sharedFileUtils()->setArchivePath("");
-    unsetenv("BRELLOQUIN_SEED");
-    unsetenv("XDG_DATA_HOME");
-  }
-
-  fixtures::ResourceFolder data;
-};
+using ShippedTroubleTest = game_support::ShippedDataTest;
 
 int bricksOnBoard(LevelPuzzleTrouble* layer) {
   int count = 0;
@@ -49,17 +22,7 @@ int bricksOnBoard(LevelPuzzleTrouble* layer) {
 }
 
 TEST_F(ShippedTroubleTest, GameStartsDropsAndClears) {
-  GameScene* game = GameScene::create("game_trouble");
-  ASSERT_NE(game, nullptr);
-  director->replaceScene(game);
-  frame(0);
-  LevelPuzzleTrouble* layer = nullptr;
-  MenuLayer* hud = nullptr;
-  for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i) {
-    CCObject* child = game->getContent()->getChildren()->objectAtIndex(i);
-    if (auto* found = dynamic_cast<LevelPuzzleTrouble*>(child)) layer = found;
-    if (auto* menu = dynamic_cast<MenuLayer*>(child)) hud = menu;
-  }
+  LevelPuzzleTrouble* layer = startGame<LevelPuzzleTrouble>("game_trouble");
   ASSERT_NE(layer, nullptr);
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->getSection(), "menu_trouble");

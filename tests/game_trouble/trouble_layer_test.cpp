@@ -20,14 +20,14 @@
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/highscore_table.h"
-#include "tests/framework_core/framework_fixture.h"
 #include "tests/framework_menus/particle_fixture.h"
-#include "tests/framework_render/render_fixture.h"
+#include "tests/game_support/game_stage.h"
 #include "tests/game_trouble/trouble_test_board.h"
 
 USING_NS_CC;
 using namespace trouble;
 using namespace trouble_test;
+using game_support::countPopups;
 
 namespace {
 
@@ -145,10 +145,10 @@ uint32_t seedDrawingFirst(unsigned n, unsigned value) {
   }
 }
 
-class TroubleLayerTest : public fwtest::StageTest {
+class TroubleLayerTest : public game_support::GameStageTest {
  protected:
   void SetUp() override {
-    StageTest::SetUp();
+    GameStageTest::SetUp();
     setenv("XDG_DATA_HOME", resources.path().c_str(), 1);
     setenv("BRELLOQUIN_SEED", "1", 1);
     setSoundOn(false);
@@ -161,37 +161,19 @@ class TroubleLayerTest : public fwtest::StageTest {
   }
   void TearDown() override {
     purgeParticleCache();
-    StageTest::TearDown();
+    GameStageTest::TearDown();
     unsetenv("BRELLOQUIN_SEED");
     unsetenv("XDG_DATA_HOME");
   }
 
-  LevelPuzzleTrouble* start(const char* name = "game_trouble_test") {
-    GameScene* game = GameScene::create(name);
-    if (!game) return nullptr;
-    director->replaceScene(game);
-    frame(0);
-    LevelPuzzleTrouble* found = nullptr;
-    for (unsigned i = 0; i < game->getContent()->getChildrenCount(); ++i) {
-      CCObject* child = game->getContent()->getChildren()->objectAtIndex(i);
-      if (auto* layer = dynamic_cast<LevelPuzzleTrouble*>(child)) found = layer;
-      if (auto* menu = dynamic_cast<MenuLayer*>(child)) hud = menu;
-    }
-    return found;
-  }
+  LevelPuzzleTrouble* start(const char* name = "game_trouble_test") { return startGame<LevelPuzzleTrouble>(name); }
 
   // A touch at a point of the board in cell units.
   CCTouch* touchAt(LevelPuzzleTrouble* layer, float fx, float fy, int id = 1) {
-    const CCPoint world = layer->getParent()->convertToWorldSpace(CCPoint(fx * 90 + 5, fy * 72));
-    auto* touch = new CCTouch();
-    touch->autorelease();
-    touch->setTouchInfo(id, world.x, director->getWinSize().height - world.y);
-    return touch;
+    return game_support::touchAtBoardPoint(layer, CCPoint(fx * 90 + 5, fy * 72), id);
   }
   void tap(LevelPuzzleTrouble* layer, int col, int row) {
-    CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
-    EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
-    layer->ccTouchEnded(touch, nullptr);
+    game_support::tap(layer, touchAt(layer, col + 0.5f, row + 0.5f));
   }
   void drag(LevelPuzzleTrouble* layer, int col, int row, float toX, float toY) {
     CCTouch* touch = touchAt(layer, col + 0.5f, row + 0.5f);
@@ -207,17 +189,6 @@ class TroubleLayerTest : public fwtest::StageTest {
         if (CCSprite* s = layer->brickAt(c, r)) board[c][r] = CellState{s->getTag(), true, false};
     return board;
   }
-  std::string hudText(const char* id) {
-    auto* label = dynamic_cast<CCLabelProtocol*>(hud->findNodeById(id));
-    return label ? label->getString() : "<none>";
-  }
-  static int countPopups(CCNode* layer, const char* section) {
-    int count = 0;
-    for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
-      if (auto* menu = dynamic_cast<MenuLayer*>(layer->getChildren()->objectAtIndex(i)))
-        count += menu->getSection() == section;
-    return count;
-  }
   static int countTagged(CCNode* layer, int tag) {
     int count = 0;
     for (unsigned i = 0; i < layer->getChildrenCount(); ++i)
@@ -232,7 +203,6 @@ class TroubleLayerTest : public fwtest::StageTest {
   }
 
   fixtures::ResourceFolder resources;
-  MenuLayer* hud = nullptr;
 };
 
 TEST_F(TroubleLayerTest, StartsWithFiveFullRowsAndNothingToClear) {
