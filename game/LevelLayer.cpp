@@ -7,7 +7,6 @@
 #include "app/play_sample.h"
 #include "framework/actions/CCActionInstant.h"
 #include "framework/actions/CCActionInterval.h"
-#include "framework/base/CCNumberParse.h"
 #include "framework/director/CCDirector.h"
 #include "framework/input/CCTouch.h"
 #include "framework/menus/CCMenuItem.h"
@@ -20,6 +19,7 @@
 #include "game/bottle_draw.h"
 #include "game/bottle_scoring.h"
 #include "game/bottle_touch.h"
+#include "game/ini_lookup.h"
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
@@ -74,15 +74,6 @@ CCSprite* makeSprite(const std::string& image) {
   return sprite ? sprite : CCSprite::create();
 }
 
-std::string iniText(const std::string& section, const char* key, int index, const char* def) {
-  const char* value = getIniValue(section.c_str(), key, index, def);
-  return value ? value : "";
-}
-
-bool iniHas(const std::string& section, const char* key, int index) {
-  return getIniValue(section.c_str(), key, index, nullptr) != nullptr;
-}
-
 // Keeps a node alive to the end of the frame while it leaves the scene graph, so a popup can be removed from
 // inside its own click.
 void removeLater(CCNode* node) {
@@ -122,15 +113,8 @@ LevelLayer::~LevelLayer() {
   }
 }
 
-bool LevelLayer::playSample(const char* section, const char* key, int index) {
-  const char* value = getIniValue(section, key, index, nullptr);
-  if (!value) return false;
-  ::playSample(value);
-  return true;
-}
-
 float LevelLayer::sectionFloat(const char* key, const char* def) const {
-  return static_cast<float>(ccAtof(getIniValue(section_.c_str(), key, 0, def)));
+  return static_cast<float>(iniNumber(section_, key, 0, def));
 }
 
 // ---------------------------------------------------------------- set-up
@@ -375,12 +359,12 @@ int LevelLayer::resolveAt(int col, int row, bool countOnly) {
         delay += 0.05f;
       }
       bottle::recordClear(history_, {plan.tag, plan.count});
-      playSample(brickSection_[type].c_str(), "sample", 0);
+      playIniSample(brickSection_[type].c_str(), "sample", 0);
       break;
     }
     case bottle::ClearPlan::Bomb:
       history_.clear();
-      playSample(brickSection_[type].c_str(), "sample", 0);
+      playIniSample(brickSection_[type].c_str(), "sample", 0);
       break;
     default:
       break;
@@ -401,7 +385,7 @@ int LevelLayer::killBrick(int col, int row, bool withPoints, bool withParticles)
     if (sprite && withPoints) {
       const std::string& section = pointBonusSection_.at(col, row);
       showFloatingPoints(col, row, getIniInt(section.c_str(), "points", 0, 0));
-      playSample(section.c_str(), "sample", 0);
+      playIniSample(section.c_str(), "sample", 0);
       for (int i = 0; iniHas(section, "particle", i); ++i)
         addEffect(iniText(section, "particle", i, "").c_str(), sprite->getPosition(), nullptr);
     }
@@ -427,8 +411,7 @@ int LevelLayer::killBrick(int col, int row, bool withPoints, bool withParticles)
     const int goalY = getIniInt(section_.c_str(), "goal_y", tag, 0);
     if (goalX != 0) {
       for (int i = 0; iniHas(section, "particle_goal", i); ++i) {
-        const float duration =
-            static_cast<float>(ccAtof(getIniValue(section.c_str(), "particle_goal_duration", i, "1.0")));
+        const float duration = static_cast<float>(iniNumber(section, "particle_goal_duration", i, "1.0"));
         CCFiniteTimeAction* move = CCMoveTo::create(duration, CCPoint(static_cast<float>(goalX), static_cast<float>(goalY)));
         CCParticleSystemQuad* effect = createParticle(iniText(section, "particle_goal", i, "").c_str());
         if (!effect) continue;
@@ -494,7 +477,7 @@ void LevelLayer::onBrickReachedBottle(CCNode* node) {
   --quota_[type];
   if (bottleFillTimer_ < 0) {
     bottleFillTimer_ = kBottleFillSoundGap;
-    playSample("audio", "bottle_fill", 0);
+    playIniSample("audio", "bottle_fill", 0);
   }
   if (quota_[type] == 0 && glow_[type]) {
     const float period = sectionFloat("bottle_full_fade_time", "1.0");
@@ -502,7 +485,7 @@ void LevelLayer::onBrickReachedBottle(CCNode* node) {
         CCSequence::createWithTwoActions(CCFadeIn::create(period / 2), CCFadeOut::create(period / 2))));
     const CCPoint at = glow_[type]->getPosition();
     showFloatingPoints(at.x, at.y, getIniInt(section_.c_str(), "bottle_full_bonus", 0, 0));
-    playSample(section_.c_str(), "bottle_full_sound", 0);
+    playIniSample(section_.c_str(), "bottle_full_sound", 0);
     const std::string text = iniText(section_, "bottle_full_text", type + 1, "");
     const std::string font = iniText(section_, "bottle_full_font", 0, "");
     const int size = getIniInt(section_.c_str(), "bottle_full_font_size", 0, 0);
@@ -542,7 +525,7 @@ void LevelLayer::startPointBonus(int bricks) {
   pointBonus_.at(*cell) = sprite;
   pointBonusTime_.at(*cell) = static_cast<float>(def->time);
   pointBonusSection_.at(*cell) = def->section;
-  playSample(def->section.c_str(), "sample_appear", 0);
+  playIniSample(def->section.c_str(), "sample_appear", 0);
 }
 
 void LevelLayer::afterClear(int col, int row, int count) {
@@ -601,7 +584,7 @@ void LevelLayer::rollScoreLabel(float dt) {
   const std::string shown = nodeText(scoreLabel_);
   if (shown == target) return;
   setNodeText(scoreLabel_, bottle::rollScoreText(shown, target));
-  playSample("audio", "score", 0);
+  playIniSample("audio", "score", 0);
 }
 
 void LevelLayer::dropHitComboBonus() {
@@ -615,7 +598,7 @@ void LevelLayer::dropHitComboBonus() {
     sprite->runAction(CCScaleTo::create(kAppearTime, 1.0f));
     sprite->setOpacity(0);
     sprite->runAction(CCFadeIn::create(kAppearTime));
-    playSample(bonusSections_[drop->bonus].c_str(), "sample_appear", 0);
+    playIniSample(bonusSections_[drop->bonus].c_str(), "sample_appear", 0);
     addChild(sprite);
     grid_.at(drop->col, drop->row) = sprite;
     history_.clear();
@@ -678,7 +661,7 @@ void LevelLayer::settle(float dt) {
       refillPending_ = true;
     }
   }
-  if (landed && !dropSample_.empty()) ::playSample(dropSample_.c_str());
+  if (landed && !dropSample_.empty()) playSample(dropSample_.c_str());
 
   if (!falling_ && !levelWon_ && !gameOverShown_ && getIniInt(section_.c_str(), "bricks_to_complete", 0, 0) != 0 &&
       isBoardStuck()) {
@@ -789,10 +772,10 @@ void LevelLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   // The swap stands only while both bricks are still where the drag found them.
   if (swapTarget_ && grid_.at(heldCol_, heldRow_) == held_ && grid_.at(targetCol_, targetRow_) == swapTarget_) {
     grid_.exchange({heldCol_, heldRow_}, {targetCol_, targetRow_});
-    playSample("audio", "block_swap", 0);
+    playIniSample("audio", "block_swap", 0);
     hintTimer_ = sectionFloat("hint_delay", "3");
   } else if (!swapTarget_ && held_ && dragFailed_) {
-    playSample("audio", "block_noswap", 0);
+    playIniSample("audio", "block_noswap", 0);
   }
   ccTouchCancelled(touch, event);
 }

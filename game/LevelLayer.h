@@ -81,9 +81,6 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   void takeUndoSnapshot();
   void restoreUndoSnapshot();
 
-  // Plays the sample value of section/key/index when present.
-  static bool playSample(const char* section, const char* key, int index);
-
   // Read access for the HUD wiring and for tests.
   const std::string& getSection() const { return section_; }
   cocos2d::CCSprite* brickAt(int col, int row) const { return grid_.at(col, row); }

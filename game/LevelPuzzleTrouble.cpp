@@ -8,6 +8,7 @@
 #include "app/ini_store.h"
 #include "app/play_sample.h"
 #include "framework/cocos2d.h"
+#include "game/ini_lookup.h"
 #include "game/particle_cache.h"
 #include "game/trouble_draws.h"
 #include "game/trouble_progress.h"
@@ -33,19 +34,6 @@ constexpr float kDoubleTapSeconds = 0.5f;
 constexpr float kSpawnWaitSeconds = 2.0f;
 constexpr float kAppearScale = 8.0f;
 constexpr float kAppearSeconds = 0.2f;
-
-std::string iniText(const char* section, const char* key, int index, const char* def = "") {
-  const char* value = getIniValue(section, key, index, def);
-  return value ? value : "";
-}
-
-bool iniHas(const char* section, const char* key, int index) {
-  return getIniValue(section, key, index, nullptr) != nullptr;
-}
-
-double iniNumber(const char* section, const char* key, int index, const char* def) {
-  return ccAtof(getIniValue(section, key, index, def));
-}
 
 CCLabelProtocol* labelOf(CCNode* node) { return dynamic_cast<CCLabelProtocol*>(node); }
 
@@ -167,7 +155,7 @@ void LevelPuzzleTrouble::readPointBonuses() {
 void LevelPuzzleTrouble::fillInitialBoard() {
   Board board{};
   const std::vector<int> cleared = trouble::fillInitialBoard(board, rules_, [this] { return drawBrickType(); });
-  for (int tag : cleared) playSample(brickSection_[tag - 1].c_str(), "sample", 0);
+  for (int tag : cleared) playIniSample(brickSection_[tag - 1].c_str(), "sample", 0);
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
       if (board[col][row].tag <= 0) continue;
@@ -251,13 +239,6 @@ void LevelPuzzleTrouble::startLevel() {
   dropTimer_ = dropDelay_;
 }
 
-bool LevelPuzzleTrouble::playSample(const char* section, const char* key, int index) {
-  const char* value = getIniValue(section, key, index, nullptr);
-  if (!value) return false;
-  ::playSample(value);
-  return true;
-}
-
 bool LevelPuzzleTrouble::isPinned(const CCSprite* sprite) const {
   return sprite && (sprite == heldSprite_ || sprite == targetSprite_);
 }
@@ -336,7 +317,7 @@ void LevelPuzzleTrouble::rollScore(float dt) {
   const std::string shown = shownText ? shownText : "";
   if (shown == target) return;
   scoreLabel->setString(rollScoreText(shown, target).c_str());
-  playSample("audio", "score", 0);
+  playIniSample("audio", "score", 0);
 }
 
 void LevelPuzzleTrouble::runComboTimers(float dt) {
@@ -391,7 +372,7 @@ void LevelPuzzleTrouble::fallBricks(float dt) {
       if (step.arrived && (row == 0 || grid_[col][row - 1])) landed = true;
     }
   }
-  if (landed && !landingSample_.empty()) ::playSample(landingSample_.c_str());
+  if (landed && !landingSample_.empty()) playSample(landingSample_.c_str());
 }
 
 void LevelPuzzleTrouble::agePointBonuses(float dt) {
@@ -424,7 +405,7 @@ int LevelPuzzleTrouble::resolveAt(int col, int row, bool instant, bool withJoker
     if (comboIndex_ >= 0 && matchesShape(plan.group, combos_[comboIndex_])) hitCombo();
   }
   if (plan.source == ClearPlan::Group || plan.source == ClearPlan::Bomb) {
-    playSample(brickSection_[plan.tag - 1].c_str(), "sample", 0);
+    playIniSample(brickSection_[plan.tag - 1].c_str(), "sample", 0);
   }
   if (plan.source == ClearPlan::Group) return plan.count;
   const std::string blastParticle = iniText("brick_bomb", "particle", 0);
@@ -447,7 +428,7 @@ void LevelPuzzleTrouble::hitCombo() {
     CCSprite* sprite = makeBonusBrick(bonus);
     sprite->setPosition(ccp(cellCentreX(drop->col), cellCentreY(kFieldRows - 1)));
     appear(sprite);
-    playSample(section, "sample_appear", 0);
+    playIniSample(section, "sample_appear", 0);
     addChild(sprite);
     grid_[drop->col][kFieldRows - 1] = sprite;
   }
@@ -473,7 +454,7 @@ int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles)
     if (points) {
       const char* section = pointBonusSection_[col][row].c_str();
       showFloatingPoints(col, row, getIniInt(section, "points", 0, 0));
-      playSample(section, "sample", 0);
+      playIniSample(section, "sample", 0);
       for (int k = 0; iniHas(section, "particle", k); ++k) addParticle(iniText(section, "particle", k).c_str(), x, y);
     }
     removeNode(pointBonus);
@@ -542,7 +523,7 @@ void LevelPuzzleTrouble::placePointBonus(int n) {
   pointBonusSprite_[cell->col][cell->row] = sprite;
   pointBonusTime_[cell->col][cell->row] = static_cast<float>(def->time);
   pointBonusSection_[cell->col][cell->row] = def->section;
-  playSample(def->section.c_str(), "sample_appear", 0);
+  playIniSample(def->section.c_str(), "sample_appear", 0);
 }
 
 void LevelPuzzleTrouble::showFloatingPoints(int col, int row, int64_t points) {
@@ -703,10 +684,10 @@ void LevelPuzzleTrouble::ccTouchMoved(CCTouch* touch, CCEvent*) {
 void LevelPuzzleTrouble::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   if (touchId_ >= 0 && touch->getID() != touchId_) return;
   if (heldCol_ == targetCol_ && heldRow_ == targetRow_) {
-    if (heldSprite_) playSample("audio", "block_noswap", 0);
+    if (heldSprite_) playIniSample("audio", "block_noswap", 0);
   } else if (heldSprite_ && grid_[heldCol_][heldRow_] == heldSprite_ && grid_[targetCol_][targetRow_] == targetContent_) {
     std::swap(grid_[heldCol_][heldRow_], grid_[targetCol_][targetRow_]);
-    playSample("audio", "block_swap", 0);
+    playIniSample("audio", "block_swap", 0);
   }
   ccTouchCancelled(touch, event);
   clearSettledGroups();

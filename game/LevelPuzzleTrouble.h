@@ -52,8 +52,6 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   int drawBrickType();
   void placeBrickSprite(int col, int row);
   void startLevel();
-  // Plays the value of key in section; false when there is none.
-  bool playSample(const char* section, const char* key, int index);
 
   // Clears what the brick at the cell sets off; the number of bricks cleared.
   int resolveAt(int col, int row, bool instant, bool withJokers);
