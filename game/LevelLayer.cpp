@@ -20,11 +20,12 @@
 #include "game/bottle_scoring.h"
 #include "game/bottle_touch.h"
 #include "game/ini_lookup.h"
+#include "game/layer_hud.h"
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/highscore_entry_scene.h"
-#include "menu/highscore_table.h"
+#include "menu/highscore_labels.h"
 #include "menu/transitions.h"
 
 using namespace cocos2d;
@@ -49,19 +50,6 @@ std::string indexed(const char* format, int value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
-}
-
-void setNodeText(CCNode* node, const std::string& text) {
-  if (auto* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text.c_str());
-  else if (auto* item = dynamic_cast<CCMenuItemLabel*>(node)) item->setString(text.c_str());
-}
-
-std::string nodeText(CCNode* node) {
-  CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node);
-  if (!label)
-    if (auto* item = dynamic_cast<CCMenuItemLabel*>(node)) label = dynamic_cast<CCLabelProtocol*>(item->getLabel());
-  const char* text = label ? label->getString() : nullptr;
-  return text ? text : "";
 }
 
 void setNodeOpacity(CCNode* node, GLubyte opacity) {
@@ -190,12 +178,7 @@ bool LevelLayer::init() {
   fillBoard();
 
   refreshHud();
-  if (hud_) {
-    if (CCNode* top = hud_->findNodeById("topscore")) {
-      const HighscoreTable table = readHighscoreTable(levelLabel_ ? "h-normal" : "h-zen");
-      if (!table.empty()) setNodeText(top, std::to_string(table.front().score));
-    }
-  }
+  showTopScore(hud_, levelLabel_ ? "h-normal" : "h-zen");
   setScoreLabel();
   setupLevelGoals();
   scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
@@ -236,7 +219,7 @@ void LevelLayer::fillBoard() {
 }
 
 void LevelLayer::setupLevelGoals() {
-  if (levelLabel_) setNodeText(levelLabel_, std::to_string(level_));
+  if (levelLabel_) setNodeText(levelLabel_, std::to_string(level_).c_str());
   bottle::levelQuotas(rules_, getIniInt(section_.c_str(), "bricks_to_complete", 0, 0),
                       getIniInt(section_.c_str(), "bricks_per_level", 0, 0), level_, quota_);
   for (int t = 0; t < kMaxTypes; ++t) {
@@ -250,7 +233,7 @@ void LevelLayer::setupLevelGoals() {
 
 void LevelLayer::updateBottleDisplay() {
   for (int t = 0; t < kMaxTypes; ++t) {
-    if (bricksLabel_[t]) setNodeText(bricksLabel_[t], std::to_string(quota_[t] < 1 ? 0 : quota_[t]));
+    if (bricksLabel_[t]) setNodeText(bricksLabel_[t], std::to_string(quota_[t] < 1 ? 0 : quota_[t]).c_str());
     if (progressBar_[t]) progressBar_[t]->setPercentage(static_cast<float>(bottle::progressPercent(initialQuota_[t], quota_[t])));
   }
 }
@@ -260,7 +243,7 @@ void LevelLayer::placeBrickSprite(int col, int row) {
 }
 
 void LevelLayer::setScoreLabel() {
-  if (scoreLabel_) setNodeText(scoreLabel_, std::to_string(score_));
+  if (scoreLabel_) setNodeText(scoreLabel_, std::to_string(score_).c_str());
 }
 
 void LevelLayer::wrapProgressBar(int type) {
@@ -583,7 +566,7 @@ void LevelLayer::rollScoreLabel(float dt) {
   const std::string target = std::to_string(score_);
   const std::string shown = nodeText(scoreLabel_);
   if (shown == target) return;
-  setNodeText(scoreLabel_, bottle::rollScoreText(shown, target));
+  setNodeText(scoreLabel_, bottle::rollScoreText(shown, target).c_str());
   playIniSample("audio", "score", 0);
 }
 

@@ -9,6 +9,7 @@
 #include "app/play_sample.h"
 #include "framework/cocos2d.h"
 #include "game/ini_lookup.h"
+#include "game/layer_hud.h"
 #include "game/particle_cache.h"
 #include "game/trouble_draws.h"
 #include "game/trouble_progress.h"
@@ -16,7 +17,6 @@
 #include "menu/MenuScene.h"
 #include "menu/ScaledScene.h"
 #include "menu/highscore_entry_scene.h"
-#include "menu/highscore_table.h"
 #include "menu/transitions.h"
 
 USING_NS_CC;
@@ -34,8 +34,6 @@ constexpr float kDoubleTapSeconds = 0.5f;
 constexpr float kSpawnWaitSeconds = 2.0f;
 constexpr float kAppearScale = 8.0f;
 constexpr float kAppearSeconds = 0.2f;
-
-CCLabelProtocol* labelOf(CCNode* node) { return dynamic_cast<CCLabelProtocol*>(node); }
 
 // A sprite growing in from scale 8 while it fades in, as bonus bricks and point bonuses appear.
 void appear(CCSprite* sprite) {
@@ -68,10 +66,7 @@ bool LevelPuzzleTrouble::init() {
   readCombos();
   readPointBonuses();
   fillInitialBoard();
-  if (CCLabelProtocol* top = hudLabel("topscore")) {
-      const HighscoreTable table = readHighscoreTable("h-normal");
-    if (!table.empty()) top->setString(ccFormat("%d", table.front().score).c_str());
-  }
+  showTopScore(hud_, "h-normal");
   if (CCLabelProtocol* label = hudLabel("score")) label->setString(ccFormat("%d", score_).c_str());
   startLevel();
   scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
@@ -166,7 +161,7 @@ void LevelPuzzleTrouble::fillInitialBoard() {
 }
 
 CCLabelProtocol* LevelPuzzleTrouble::hudLabel(const char* id) const {
-  return hud_ ? labelOf(hud_->findNodeById(id)) : nullptr;
+  return dynamic_cast<CCLabelProtocol*>(hudNode(hud_, id));
 }
 
 void LevelPuzzleTrouble::showLevel() {

@@ -14,12 +14,14 @@
 #include "framework/textures/CCTextureCache.h"
 #include "game/GameScene.h"
 #include "game/editor_tools.h"
+#include "game/layer_hud.h"
 #include "game/level_file.h"
 #include "game/puzzle_rules.h"
 #include "menu/ChooseLevelScene.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/ScaledScene.h"
+#include "menu/highscore_labels.h"
 #include "menu/transitions.h"
 
 using namespace cocos2d;
@@ -60,23 +62,11 @@ CCSprite* coveringChild(CCNode* parent, int tag) {
   return sprite;
 }
 
-void setNodeText(CCNode* node, const char* text) {
-  if (auto* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text);
-}
-
-const char* nodeText(CCNode* node) {
-  auto* label = dynamic_cast<CCLabelProtocol*>(node);
-  const char* text = label ? label->getString() : nullptr;
-  return text ? text : "";
-}
-
 void setNumberText(CCNode* node, const char* format, int value) {
   char text[20];
   std::snprintf(text, sizeof text, format, value);
   setNodeText(node, text);
 }
-
-CCNode* findNode(MenuLayer* layer, const char* id) { return layer ? layer->findNodeById(id) : nullptr; }
 
 CCAction* pulse(float low, float high) {
   return CCRepeatForever::create(CCSequence::createWithTwoActions(CCScaleTo::create(kPulseTime, low),
@@ -223,11 +213,11 @@ bool LevelTwisted::init() {
   timeLeft_ = level_.maxTime + 0.99f;
   movesUsed_ = 0;
   const std::string number = levelName_.size() > kLevelNumberOffset ? levelName_.substr(kLevelNumberOffset) : "";
-  setNodeText(findNode(hud_, "level"), testCopy_ ? "///" : number.c_str());
+  setNodeText(hudNode(hud_, "level"), testCopy_ ? "///" : number.c_str());
   if (!editing_) {
     // The HUD's labels are looked up at each use: a game.ini reload rebuilds them.
-    setNumberText(findNode(hud_, "time"), "%d", level_.maxTime);
-    setNumberText(findNode(hud_, "moves"), "0/%d", level_.maxMoves);
+    setNumberText(hudNode(hud_, "time"), "%d", level_.maxTime);
+    setNumberText(hudNode(hud_, "moves"), "0/%d", level_.maxMoves);
   }
   scheduleUpdate();
   setTouchMode(kCCTouchesOneByOne);
@@ -379,7 +369,7 @@ void LevelTwisted::update(float dt) {
   if (won_ || lost_) return;
   const ClockTick tick = tickClock(timeLeft_, dt);
   timeLeft_ = tick.timeLeft;
-  setNumberText(findNode(hud_, "time"), "%d", tick.shownSeconds);
+  setNumberText(hudNode(hud_, "time"), "%d", tick.shownSeconds);
   if (tick.expired) {
     openPopup("popup_level_lost", kPopupZ);
     lost_ = true;
@@ -461,7 +451,7 @@ void LevelTwisted::stepHeldStone(int column, int row, CCTouch* touch) {
   ++movesUsed_;
   char text[32];
   std::snprintf(text, sizeof text, "%d/%d", movesUsed_, level_.maxMoves);
-  setNodeText(findNode(hud_, "moves"), text);
+  setNodeText(hudNode(hud_, "moves"), text);
 
   const int n = resolveGroup(column, row);
   if (n == 0) glueGroup(column, row);
@@ -668,7 +658,7 @@ void LevelTwisted::setSelectionButtons(const char* format, int count, int select
   for (int i = 0; i < count; ++i) {
     char id[16];
     std::snprintf(id, sizeof id, format, i);
-    CCNode* button = findNode(hud_, id);
+    CCNode* button = hudNode(hud_, id);
     if (!button) continue;
     button->stopAllActions();
     button->setScale(scale);
@@ -683,7 +673,7 @@ void LevelTwisted::setEditorPage(int page) {
     for (int i = 0; i < count; ++i) {
       char id[16];
       std::snprintf(id, sizeof id, format, i);
-      if (CCNode* button = findNode(hud_, id)) {
+      if (CCNode* button = hudNode(hud_, id)) {
         button->stopAllActions();
         button->setScale(shown ? kTileScale : 0.0f);
       }
