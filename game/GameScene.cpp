@@ -6,15 +6,7 @@
 #include "game/LevelTwisted.h"
 #include "menu/MenuLayer.h"
 
-GameScene* GameScene::create(const char* name) {
-  auto* scene = new GameScene(name);
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
-}
+GameScene* GameScene::create(const char* name) { return createNode<GameScene>(name); }
 
 GameScene::~GameScene() = default;
 

@@ -24,6 +24,7 @@
 #include "game/particle_cache.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
+#include "menu/ScaledScene.h"
 #include "menu/highscore_entry_scene.h"
 #include "menu/highscore_labels.h"
 #include "menu/transitions.h"
@@ -72,15 +73,7 @@ void removeLater(CCNode* node) {
 
 }  // namespace
 
-LevelLayer* LevelLayer::create(const char* section, MenuLayer* hud) {
-  auto* layer = new LevelLayer(section, hud);
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+LevelLayer* LevelLayer::create(const char* section, MenuLayer* hud) { return createNode<LevelLayer>(section, hud); }
 
 LevelLayer::LevelLayer(const char* section, MenuLayer* hud)
     : section_(section ? section : ""), hud_(hud), random_(Random::initialSeed()) {
