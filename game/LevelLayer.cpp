@@ -310,14 +310,15 @@ bottle::TagGrid LevelLayer::tagGrid() const {
   return tags;
 }
 
-void LevelLayer::addEffect(const char* file, const CCPoint& at, CCAction* action) {
+CCParticleSystemQuad* LevelLayer::addEffect(const char* file, const CCPoint& at, CCAction* action) {
   CCParticleSystemQuad* effect = createParticle(file);
-  if (!effect) return;
+  if (!effect) return nullptr;
   effect->setReferenceNode(this);
   effect->setPosition(at);
   effect->setAutoRemoveOnFinish(true);
   if (action) effect->runAction(action);
   addChild(effect);
+  return effect;
 }
 
 int LevelLayer::resolveAt(int col, int row, bool countOnly) {
@@ -389,20 +390,13 @@ int LevelLayer::killBrick(int col, int row, bool withPoints, bool withParticles)
       for (int i = 0; iniHas(section, "particle_goal", i); ++i) {
         const float duration = static_cast<float>(iniNumber(section, "particle_goal_duration", i, "1.0"));
         CCFiniteTimeAction* move = CCMoveTo::create(duration, CCPoint(static_cast<float>(goalX), static_cast<float>(goalY)));
-        CCParticleSystemQuad* effect = createParticle(iniText(section, "particle_goal", i, "").c_str());
-        if (!effect) continue;
-        effect->setReferenceNode(this);
-        effect->setPosition(at);
-        effect->setAutoRemoveOnFinish(true);
-        if (i == 0 && tag >= 1 && withPoints) {
-          // The flight carries its brick type in its tag for the bottle's callback.
-          effect->setTag(tag - 1);
-          effect->runAction(CCSequence::createWithTwoActions(
-              move, CCCallFuncN::create(this, callfuncN_selector(LevelLayer::onBrickReachedBottle))));
-        } else {
-          effect->runAction(move);
-        }
-        addChild(effect);
+        const bool reachesBottle = i == 0 && tag >= 1 && withPoints;
+        CCAction* flight = reachesBottle ? CCSequence::createWithTwoActions(
+                                               move, CCCallFuncN::create(this, callfuncN_selector(LevelLayer::onBrickReachedBottle)))
+                                         : move;
+        CCParticleSystemQuad* effect = addEffect(iniText(section, "particle_goal", i, "").c_str(), at, flight);
+        // The flight carries its brick type in its tag for the bottle's callback.
+        if (effect && reachesBottle) effect->setTag(tag - 1);
       }
     }
     if (withParticles)

@@ -17,6 +17,7 @@
 class MenuLayer;
 namespace cocos2d {
 class CCMenuItem;
+class CCParticleSystemQuad;
 class CCProgressTimer;
 class CCSprite;
 }  // namespace cocos2d
@@ -125,7 +126,9 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   bottle::Snapshot makeSnapshot() const;
   cocos2d::CCPoint touchCell(cocos2d::CCTouch* touch) const;
   float sectionFloat(const char* key, const char* def) const;
-  void addEffect(const char* file, const cocos2d::CCPoint& at, cocos2d::CCAction* action);
+  // A particle effect of the file at the point, running the action and removed when it ends; null when the
+  // file gives none.
+  cocos2d::CCParticleSystemQuad* addEffect(const char* file, const cocos2d::CCPoint& at, cocos2d::CCAction* action);
 
   std::string section_;
   int brickCount_ = 0;
