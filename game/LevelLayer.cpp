@@ -527,13 +527,23 @@ void LevelLayer::update(float dt) {
   agePointBonuses(dt);
 }
 
-void LevelLayer::showHints() {
+void LevelLayer::findHintedCells() {
   const bottle::TagGrid tags = tagGrid();
+  if (hintsFound_ && tags == hintTags_) return;
+  hintTags_ = tags;
+  hintsFound_ = true;
+  for (int col = 0; col < kColumns; ++col)
+    for (int row = 0; row < kRows; ++row) hinted_.at(col, row) = bottle::clearableAt(tags, rules_, {col, row}) != 0;
+}
+
+void LevelLayer::showHints() {
+  const bool hinting = hintTimer_ < 0;
+  if (hinting) findHintedCells();
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       CCSprite* sprite = grid_.at(col, row);
       if (!sprite || sprite == held_ || sprite == swapTarget_ || sprite->numberOfRunningActions() > 0) continue;
-      if (hintTimer_ >= 0 || bottle::clearableAt(tags, rules_, {col, row}) == 0) {
+      if (!hinting || !hinted_.at(col, row)) {
         sprite->setScale(1.0f);
         sprite->setRotation(0.0f);
       } else {

@@ -114,6 +114,7 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   void dropHitComboBonus();
   void settle(float dt);
   void showHints();
+  void findHintedCells();
   void rollScoreLabel(float dt);
   void agePointBonuses(float dt);
   void setScoreLabel();
@@ -174,6 +175,10 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   bool hudStale_ = false;
   float hintPhase_ = 0.0f;
   float hintTimer_ = 0.0f;
+  // The board the hinted cells were found on: the group search runs again only when a brick has changed.
+  bottle::TagGrid hintTags_;
+  board::Grid<bool, kColumns, kRows> hinted_;
+  bool hintsFound_ = false;
   Random random_;
   std::vector<uint8_t> undoBuffer_;
   bool undoAvailable_ = false;

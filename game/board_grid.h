@@ -37,6 +37,8 @@ class Grid {
   }
   void exchange(Cell a, Cell b) { std::swap(at(a), at(b)); }
 
+  bool operator==(const Grid&) const = default;
+
   // Lets every non-empty cell drop onto the nearest filled cell below it, keeping the order within each
   // column. True when something moved.
   bool compactDown() {
