@@ -500,7 +500,7 @@ void LevelPuzzleTrouble::scoreClear(int n, int col, int row) {
     startLevel();
   }
   placePointBonus(n);
-  showFloatingPoints(col, row, clearPoints(n, scoreMul1_, scoreMul2_));
+  showFloatingPoints(col, row, groupPoints(n, scoreMul1_, scoreMul2_));
 }
 
 void LevelPuzzleTrouble::placePointBonus(int n) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/bottle_rules.h"
+#include "game/score_rules.h"
 
 // The arithmetic of the bottle modes: bottle quotas per level, the bottles' progress, points and the rolling
 // score label, and the hint wobble.
@@ -20,16 +21,9 @@ int progressPercent(int initialQuota, int quota);
 // The won test: every quota is exactly 0 (a won level marks type 0 with -1 so the test cannot fire twice).
 bool allQuotasMet(const int quota[kMaxBrickTypes]);
 
-// m = n * mul1; points = m * (m - 1) * mul2, computed wide enough never to overflow.
-int64_t groupPoints(int bricks, int mul1, int mul2);
-
-// The score plus points, held within the 32-bit range of the highscore tables.
-int addPoints(int score, int64_t points);
-
-// One step of the rolling score label from the shown text toward the target: the shown digits right-aligned
-// on zeros to the target's length, the target kept up to and including the first differing position, the old
-// digits after it. Anything that is not a plain shorter-or-equal number jumps to the target.
-std::string rollScoreText(const std::string& shown, const std::string& target);
+using scoring::addPoints;
+using scoring::groupPoints;
+using scoring::rollScoreText;
 
 struct HintPose {
   float scale = 1.0f;

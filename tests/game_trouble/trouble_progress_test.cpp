@@ -12,11 +12,11 @@ using namespace trouble;
 namespace {
 
 TEST(ClearPoints, FollowTheFormula) {
-  EXPECT_EQ(clearPoints(5, 1, 31), 620);
-  EXPECT_EQ(clearPoints(3, 2, 10), 6 * 5 * 10);
-  EXPECT_EQ(clearPoints(1, 1, 31), 0);
-  EXPECT_EQ(clearPoints(5, 0, 31), 0);
-  EXPECT_EQ(clearPoints(77, 100000, 1000000), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(groupPoints(5, 1, 31), 620);
+  EXPECT_EQ(groupPoints(3, 2, 10), 6 * 5 * 10);
+  EXPECT_EQ(groupPoints(1, 1, 31), 0);
+  EXPECT_EQ(groupPoints(5, 0, 31), 0);
+  EXPECT_EQ(groupPoints(77, 100000, 1000000), std::numeric_limits<int64_t>::max());
 }
 
 TEST(Score, StaysInsideTheIntRange) {
