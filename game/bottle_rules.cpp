@@ -2,13 +2,6 @@
 
 namespace bottle {
 
-BrickKind kindFromFunction(const std::string& function) {
-  if (function == "bomb_3x3") return kBomb;
-  if (function == "joker") return kJoker;
-  if (function == "empty") return kEmpty;
-  return kNormal;
-}
-
 std::vector<Cell> groupOf(const TagGrid& grid, const Rules& rules, Cell start, int tag, std::size_t limit) {
   return board::findGroup<kColumns, kRows>(
       start,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/board_grid.h"
+#include "game/brick_kind.h"
 
 // The board rules of the bottle modes as plain functions over the bricks' tags, so they run without sprites:
 // group search, swap legality, the clears a double tap sets off and the stuck-board test. LevelLayer keeps
@@ -21,10 +22,9 @@ constexpr int kGroupMinimum = 3;
 using TagGrid = board::Grid<int, kColumns, kRows>;
 using board::Cell;
 
-enum BrickKind { kNormal = 1, kBomb = 2, kJoker = 3, kEmpty = 4 };
-
-// The kind a brick section's "function" value gives.
-BrickKind kindFromFunction(const std::string& function);
+using board::BrickKind;
+using enum board::BrickKind;
+using board::kindFromFunction;
 
 struct BonusRule {
   enum Effect { None, KillRow, KillColumn };

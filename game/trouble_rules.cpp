@@ -4,13 +4,6 @@
 
 namespace trouble {
 
-BrickKind kindFromFunction(const std::string& function) {
-  if (function == "bomb_3x3") return kBomb;
-  if (function == "joker") return kJoker;
-  if (function == "empty") return kEmpty;
-  return kNormal;
-}
-
 std::vector<Cell> groupAt(const Board& board, const Rules& rules, Cell start, bool withJokers) {
   if (!onBoard(start.col, start.row)) return {};
   const int tag = board[start.col][start.row].tag;

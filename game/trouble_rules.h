@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/board_grid.h"
+#include "game/brick_kind.h"
 
 // The board rules of the trouble mode as plain functions over the bricks' tags, so they run without sprites:
 // the group rule (a straight run of three), the clears a tap or a settled group sets off (groups, bombs and
@@ -30,10 +31,9 @@ using board::Cell;
 
 inline bool onBoard(int col, int row) { return col >= 0 && col < kColumns && row >= 0 && row < kRows; }
 
-enum BrickKind { kNormal = 1, kBomb = 2, kJoker = 3, kEmpty = 4 };
-
-// The kind a brick section's "function" value gives.
-BrickKind kindFromFunction(const std::string& function);
+using board::BrickKind;
+using enum board::BrickKind;
+using board::kindFromFunction;
 
 // What a cell holds, as far as the rules care.
 struct CellState {
