@@ -146,12 +146,7 @@ bool LevelLayer::init() {
     }
     hitCombos_.push_back(std::move(def));
   }
-  for (int n = 0;; ++n) {
-    const std::string section = indexed("pointbonus%d", n);
-    if (!iniHas(section, "image", 0)) break;
-    pointBonuses_.push_back({getIniInt(section.c_str(), "bricks", 0, 0), iniText(section, "image", 0, ""), section,
-                             getIniInt(section.c_str(), "time", 0, 0)});
-  }
+  pointBonuses_ = board::readPointBonuses();
 
   rules_.brickCount = brickCount_;
   std::copy(kind_, kind_ + kMaxTypes, rules_.kind);

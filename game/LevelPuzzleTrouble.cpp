@@ -64,7 +64,7 @@ bool LevelPuzzleTrouble::init() {
   // Without a brick type nothing can be drawn or dropped.
   if (brickCount_ == 0) return false;
   readCombos();
-  readPointBonuses();
+  pointBonuses_ = board::readPointBonuses();
   fillInitialBoard();
   showTopScore(hud_, "h-normal");
   if (CCLabelProtocol* label = hudLabel("score")) label->setString(ccFormat("%d", score_).c_str());
@@ -131,19 +131,6 @@ void LevelPuzzleTrouble::readCombos() {
       if (effect == "kill_v") rule.effect = BonusRule::KillColumn;
     }
     rules_.bonuses.push_back(rule);
-  }
-}
-
-void LevelPuzzleTrouble::readPointBonuses() {
-  for (int n = 0;; ++n) {
-    const std::string section = ccFormat("pointbonus%d", n);
-    if (!iniHas(section.c_str(), "image", 0)) break;
-    PointBonusDef def;
-    def.bricks = getIniInt(section.c_str(), "bricks", 0, 0);
-    def.image = iniText(section.c_str(), "image", 0);
-    def.section = section;
-    def.time = getIniInt(section.c_str(), "time", 0, 0);
-    pointBonuses_.push_back(std::move(def));
   }
 }
 
@@ -504,9 +491,8 @@ void LevelPuzzleTrouble::scoreClear(int n, int col, int row) {
 }
 
 void LevelPuzzleTrouble::placePointBonus(int n) {
-  const auto def = std::find_if(pointBonuses_.begin(), pointBonuses_.end(),
-                                [n](const PointBonusDef& d) { return d.bricks <= n; });
-  if (def == pointBonuses_.end()) return;
+  const board::PointBonusDef* def = board::earnedPointBonus(pointBonuses_, n);
+  if (!def) return;
   const auto cell = choosePointBonusCell(
       random_, [this](int c, int r) { return grid_[c][r] != nullptr && pointBonusSprite_[c][r] == nullptr; });
   if (!cell) return;

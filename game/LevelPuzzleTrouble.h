@@ -8,6 +8,7 @@
 #include "app/menu_function.h"
 #include "framework/nodes/CCLayer.h"
 #include "game/Random.h"
+#include "game/point_bonus.h"
 #include "game/trouble_rules.h"
 #include "game/trouble_touch.h"
 
@@ -18,14 +19,6 @@ class CCEvent;
 class CCLabelProtocol;
 }  // namespace cocos2d
 class MenuLayer;
-
-// One "pointbonus%d" section: the smallest group that earns it, its image, its section and its lifetime.
-struct PointBonusDef {
-  int bricks = 0;
-  std::string image;
-  std::string section;
-  int time = 0;
-};
 
 // The game layer of the trouble mode: bricks drop into a 7 x 10 field from a spawn row above it, groups of a
 // colour with a straight run of three clear, and the game ends when a brick comes to rest in the spawn row.
@@ -87,7 +80,6 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
  private:
   void readBrickTypes();
   void readCombos();
-  void readPointBonuses();
   void fillInitialBoard();
   // The HUD's label with this id, looked up on each use: a reload of game.ini rebuilds the HUD's nodes.
   cocos2d::CCLabelProtocol* hudLabel(const char* id) const;
@@ -122,7 +114,7 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   std::array<std::array<std::string, trouble::kRows>, trouble::kColumns> pointBonusSection_;
   std::string landingSample_;
   std::array<std::string, trouble::kMaxBrickTypes> brickSection_;
-  std::vector<PointBonusDef> pointBonuses_;
+  std::vector<board::PointBonusDef> pointBonuses_;
   MenuLayer* hud_;
   int score_ = 0;
   int scoreMul1_ = 0;

@@ -34,10 +34,4 @@ std::optional<BonusDrop> drawBonusDrop(Random& random, const HitComboDef& combo,
   return drop;
 }
 
-const PointBonusDef* earnedPointBonus(const std::vector<PointBonusDef>& bonuses, int bricks) {
-  for (const PointBonusDef& bonus : bonuses)
-    if (bonus.bricks <= bricks) return &bonus;
-  return nullptr;
-}
-
 }  // namespace bottle

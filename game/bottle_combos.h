@@ -8,6 +8,7 @@
 #include "core/xfer/VirtualBase.h"
 #include "game/Random.h"
 #include "game/bottle_rules.h"
+#include "game/point_bonus.h"
 
 // Hit combos (a run of cleared groups that drops a bonus brick) and point bonuses (a sprite over a cell that
 // pays when the cell is cleared) of the bottle modes.
@@ -35,12 +36,8 @@ struct HitComboDef {
   bool matchable = true;
 };
 
-struct PointBonusDef {
-  int bricks = 0;
-  std::string image;
-  std::string section;
-  int time = 0;
-};
+using board::PointBonusDef;
+using board::earnedPointBonus;
 
 // Appends a cleared group, forgetting the oldest beyond kHistoryLength.
 void recordClear(std::deque<HitComboEntry>& history, HitComboEntry entry);
@@ -57,9 +54,6 @@ struct BonusDrop {
 // Where the combo's bonus brick goes: one of its bonuses by next(count), then columns by next(8) until one has
 // an empty top cell. Nothing (and no draw) when the combo names no bonus or every top cell is filled.
 std::optional<BonusDrop> drawBonusDrop(Random& random, const HitComboDef& combo, const TagGrid& grid);
-
-// The first point bonus in list order that a clear of `bricks` earns, or null.
-const PointBonusDef* earnedPointBonus(const std::vector<PointBonusDef>& bonuses, int bricks);
 
 // Draws cells as next(8), next(9) until `free(col, row)` holds, at most kMaxDraws times; nothing when all fail.
 template <class Free>
