@@ -1,7 +1,7 @@
 #include "app/shell/scene_factories.h"
 
+#include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
-#include "menu/ChooseLevelScene.h"
 
 cocos2d::CCScene* createGameSceneFor(const std::string& section) { return GameScene::create(section.c_str()); }
 

@@ -1,9 +1,9 @@
 // The level editor through its touches and commands, its test play, and the level chooser.
 #include <gtest/gtest.h>
 
+#include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
 #include "game/level_file.h"
-#include "menu/ChooseLevelScene.h"
 #include "puzzle_stage.h"
 
 namespace {

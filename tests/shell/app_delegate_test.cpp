@@ -10,7 +10,7 @@
 #include "app/variant_toggle.h"
 #include "framework/text/CCLabelTTF.h"
 #include "framework/text/CCTextFieldTTF.h"
-#include "menu/ChooseLevelScene.h"
+#include "game/ChooseLevelScene.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/highscore_entry_scene.h"

@@ -1,4 +1,4 @@
-#include "menu/ChooseLevelScene.h"
+#include "game/ChooseLevelScene.h"
 
 #include <cstring>
 
