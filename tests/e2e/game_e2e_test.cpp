@@ -14,23 +14,22 @@ using e2e::GameProcess;
 using e2e::Screenshot;
 using namespace std::chrono_literals;
 
+using e2e::kEntryDone;
+using e2e::kEntryInput;
+using e2e::kIntroStart;
+using Point = e2e::DesignPoint;
+
 // Buttons of the shipped menus, in design units.
-struct Point {
-  float x, y;
-};
-constexpr Point kIntroStart{320, 220};
 constexpr Point kMainSound{190, 105};
 constexpr Point kMainExit{450, 105};
 constexpr Point kMainOptions{320, 192};
 constexpr Point kOptionsTestTable{320, 448};
 constexpr Point kOptionsTestEntry{320, 382};
-constexpr Point kEntryInput{320, 420};
-constexpr Point kEntryDone{320, 200};
 constexpr Point kTableBack{320, 100};
 // The bottom row of the main menu, where the sound button's label changes.
 constexpr float kBottomRowTop = 150;
 
-void click(const GameProcess& game, Point p) { game.click(p.x, p.y); }
+void click(const GameProcess& game, Point p) { game.click(p); }
 
 // Rows of the shot between two design heights, as a shot of its own.
 Screenshot band(const Screenshot& shot, float designBottom, float designTop) {

@@ -16,6 +16,15 @@ namespace e2e {
 // The game's design area, which every scene scales into the window.
 inline constexpr float kDesignWidth = 640, kDesignHeight = 860;
 
+// A point of the design area (x to the right, y up from the bottom).
+struct DesignPoint {
+  float x, y;
+};
+// Buttons of the shipped menus that several cases press.
+inline constexpr DesignPoint kIntroStart{320, 220};
+inline constexpr DesignPoint kEntryInput{320, 420};
+inline constexpr DesignPoint kEntryDone{320, 200};
+
 struct Screenshot {
   int width = 0;
   int height = 0;
@@ -48,6 +57,7 @@ class GameProcess {
 
   // Clicks at a point of the design area (x to the right, y up from the bottom).
   void click(float designX, float designY) const;
+  void click(DesignPoint point) const { click(point.x, point.y); }
   // Presses keys by their X names, e.g. "F9" or "shift+F2".
   void key(const std::string& keys) const;
   void type(const std::string& text) const;

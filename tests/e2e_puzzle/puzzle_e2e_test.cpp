@@ -11,11 +11,10 @@ using e2e::GameProcess;
 using e2e::Screenshot;
 using namespace std::chrono_literals;
 
-struct Point {
-  float x, y;
-};
+using e2e::kIntroStart;
+using Point = e2e::DesignPoint;
+
 // Buttons of the shipped menus, in design units.
-constexpr Point kIntroStart{320, 220};
 constexpr Point kMainPuzzles{320, 396};
 constexpr Point kChooserOne{200, 570};
 constexpr Point kChooserFive{320, 490};
@@ -29,7 +28,7 @@ constexpr Point kFileClose{320, 372};
 class Puzzles : public ::testing::Test {
  protected:
   void click(Point p) {
-    game.click(p.x, p.y);
+    game.click(p);
     std::this_thread::sleep_for(150ms);
   }
   // The level chooser, reached from the intro through the main menu's puzzle button.

@@ -20,15 +20,14 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kSeed = 424242;
 
-struct Point {
-  float x, y;
-};
-constexpr Point kIntroStart{320, 220};
+using e2e::kEntryDone;
+using e2e::kEntryInput;
+using e2e::kIntroStart;
+using Point = e2e::DesignPoint;
+
 constexpr Point kMainOriginal{320, 600};
 constexpr Point kHudExit{606, 826};
 constexpr Point kExitPopupExit{200, 380};
-constexpr Point kEntryInput{320, 420};
-constexpr Point kEntryDone{320, 200};
 
 // The board the game deals from kSeed, worked out from the shipped rules.
 struct Dealt {
@@ -59,7 +58,7 @@ Dealt dealOriginalGame() {
   return dealt;
 }
 
-void click(const GameProcess& game, Point p) { game.click(p.x, p.y); }
+void click(const GameProcess& game, Point p) { game.click(p); }
 
 }  // namespace
 
