@@ -470,13 +470,17 @@ int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles)
 }
 
 void LevelPuzzleTrouble::clearSettledGroups() {
+  // One description of the board serves every cell's group search until a clear changes the board.
+  Board board = describeBoard();
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kFieldRows; ++row) {
       CCSprite* sprite = grid_[col][row];
       if (!sprite || sprite->getTag() <= 0 || rules_.kindOfTag(sprite->getTag()) != kNormal) continue;
       if (sprite->numberOfRunningActions() != 0 || isPinned(sprite)) continue;
+      if (planResolve(board, rules_, {col, row}, false, false).source == ClearPlan::Nothing) continue;
       const int n = resolveAt(col, row, false, false);
       if (n > 0) scoreClear(n, col, row);
+      board = describeBoard();
     }
   }
 }
