@@ -51,7 +51,6 @@ LevelPuzzleTrouble* LevelPuzzleTrouble::create(const char* name, MenuLayer* hud)
 
 LevelPuzzleTrouble::LevelPuzzleTrouble(const char* name, MenuLayer* hud)
     : section_(name ? name : ""), hud_(hud), random_(Random::initialSeed()) {
-  for (auto& column : pointBonusTime_) column.fill(0);
   landingSample_ = iniText("audio", "block_drop", 0);
   if (hud_) hud_->setClickCallback(this);
 }
@@ -141,7 +140,7 @@ void LevelPuzzleTrouble::fillInitialBoard() {
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
       if (board[col][row].tag <= 0) continue;
-      grid_[col][row] = takeBrick(board[col][row].tag - 1);
+      grid_.at(col, row) = takeBrick(board[col][row].tag - 1);
       placeBrickSprite(col, row);
     }
   }
@@ -179,8 +178,8 @@ CCSprite* LevelPuzzleTrouble::makeBonusBrick(int bonus) {
 void LevelPuzzleTrouble::placeTags(const Board& tags) {
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
-      CCSprite* old = grid_[col][row];
-      grid_[col][row] = nullptr;
+      CCSprite* old = grid_.at(col, row);
+      grid_.at(col, row) = nullptr;
       if (!old) continue;
       if (old->getTag() < 0) {
         removeNode(old);
@@ -201,15 +200,15 @@ void LevelPuzzleTrouble::placeTags(const Board& tags) {
         sprite = makeBonusBrick(-1 - tag);
         addChild(sprite);
       }
-      grid_[col][row] = sprite;
+      grid_.at(col, row) = sprite;
       placeBrickSprite(col, row);
     }
   }
 }
 
 void LevelPuzzleTrouble::placeBrickSprite(int col, int row) {
-  if (!onBoard(col, row) || !grid_[col][row]) return;
-  grid_[col][row]->setPosition(ccp(cellCentreX(col), cellCentreY(row)));
+  if (!onBoard(col, row) || !grid_.at(col, row)) return;
+  grid_.at(col, row)->setPosition(ccp(cellCentreX(col), cellCentreY(row)));
 }
 
 void LevelPuzzleTrouble::startLevel() {
@@ -229,7 +228,7 @@ Board LevelPuzzleTrouble::describeBoard() const {
   Board board{};
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
-      CCSprite* sprite = grid_[col][row];
+      CCSprite* sprite = grid_.at(col, row);
       if (!sprite) continue;
       CellState& cell = board[col][row];
       cell.tag = sprite->getTag();
@@ -260,29 +259,29 @@ void LevelPuzzleTrouble::update(float dt) {
 void LevelPuzzleTrouble::dropBrick() {
   dropTimer_ = dropDelay_;
   std::array<bool, kColumns> spawnEmpty{};
-  for (int col = 0; col < kColumns; ++col) spawnEmpty[col] = grid_[col][kSpawnRow] == nullptr;
+  for (int col = 0; col < kColumns; ++col) spawnEmpty[col] = grid_.at(col, kSpawnRow) == nullptr;
   const int col = chooseDropColumn(random_, spawnEmpty);
   if (col < 0) return;
   CCSprite* brick = takeBrick(drawBrickType());
   if (!brick) return;
   // The wait is a running action, so the new brick is neither settled nor tappable until it ends.
   brick->runAction(CCDelayTime::create(kSpawnWaitSeconds));
-  grid_[col][kSpawnRow] = brick;
+  grid_.at(col, kSpawnRow) = brick;
   placeBrickSprite(col, kSpawnRow);
 }
 
 void LevelPuzzleTrouble::runWarningLight(float dt) {
   if (warningColumn_ < 0) return;
   // Only the brick the light dimmed gets its opacity back, so a fading or held brick keeps its own.
-  if (CCSprite* lit = grid_[warningColumn_][warningRow(warningPhase_)]; lit && lit->getOpacity() == kWarningOpacity) {
+  if (CCSprite* lit = grid_.at(warningColumn_, warningRow(warningPhase_)); lit && lit->getOpacity() == kWarningOpacity) {
     lit->setOpacity(255);
   }
   warningPhase_ = advanceWarningPhase(warningPhase_, dt);
-  if (!grid_[warningColumn_][kFieldRows - 1]) {
+  if (!grid_.at(warningColumn_, kFieldRows - 1)) {
     warningColumn_ = -1;
     return;
   }
-  if (CCSprite* lit = grid_[warningColumn_][warningRow(warningPhase_)]; lit && lit->getOpacity() == 255) {
+  if (CCSprite* lit = grid_.at(warningColumn_, warningRow(warningPhase_)); lit && lit->getOpacity() == 255) {
     lit->setOpacity(kWarningOpacity);
   }
 }
@@ -319,7 +318,7 @@ void LevelPuzzleTrouble::removeFadedBricks() {
   // The spawn row too: a group member standing there would otherwise stay, faded, for good.
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
-      CCSprite* sprite = grid_[col][row];
+      CCSprite* sprite = grid_.at(col, row);
       if (sprite && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() < kDyingBelow) {
         killBrick(col, row, true, true);
       }
@@ -331,8 +330,8 @@ void LevelPuzzleTrouble::applyGravity() {
   Board board = describeBoard();
   const GravityResult result = trouble::applyGravity(board);
   for (const Cell& cell : result.moved) {
-    grid_[cell.col][cell.row - 1] = grid_[cell.col][cell.row];
-    grid_[cell.col][cell.row] = nullptr;
+    grid_.at(cell.col, cell.row - 1) = grid_.at(cell.col, cell.row);
+    grid_.at(cell.col, cell.row) = nullptr;
   }
   if (result.spawnRowResting && !gameOverShown_) {
     gameOverShown_ = true;
@@ -345,13 +344,13 @@ void LevelPuzzleTrouble::fallBricks(float dt) {
   bool landed = false;
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kFieldRows; ++row) {
-      CCSprite* sprite = grid_[col][row];
+      CCSprite* sprite = grid_.at(col, row);
       if (!sprite || isPinned(sprite)) continue;
       const float centre = cellCentreY(row);
       if (sprite->getPositionY() == centre) continue;
       const FallStep step = fallToward(sprite->getPositionY(), centre, dt);
       sprite->setPositionY(step.y);
-      if (step.arrived && (row == 0 || grid_[col][row - 1])) landed = true;
+      if (step.arrived && (row == 0 || grid_.at(col, row - 1))) landed = true;
     }
   }
   if (landed && !landingSample_.empty()) playSample(landingSample_.c_str());
@@ -361,11 +360,11 @@ void LevelPuzzleTrouble::agePointBonuses(float dt) {
   // The spawn row ages too: a bonus placed there would otherwise never go.
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
-      if (!pointBonusSprite_[col][row]) continue;
-      pointBonusTime_[col][row] -= dt;
-      if (pointBonusTime_[col][row] >= 0) continue;
-      removeNode(pointBonusSprite_[col][row]);
-      pointBonusSprite_[col][row] = nullptr;
+      if (!pointBonusSprite_.at(col, row)) continue;
+      pointBonusTime_.at(col, row) -= dt;
+      if (pointBonusTime_.at(col, row) >= 0) continue;
+      removeNode(pointBonusSprite_.at(col, row));
+      pointBonusSprite_.at(col, row) = nullptr;
     }
   }
 }
@@ -378,7 +377,7 @@ int LevelPuzzleTrouble::resolveAt(int col, int row, bool instant, bool withJoker
   if (plan.source == ClearPlan::Group) {
     if (!instant) {
       for (std::size_t i = 0; i < plan.group.size(); ++i) {
-        CCSprite* sprite = grid_[plan.group[i].col][plan.group[i].row];
+        CCSprite* sprite = grid_.at(plan.group[i].col, plan.group[i].row);
         sprite->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(i * 0.05f),
                                                            CCFadeTo::create(0.1f, kFadedOpacity)));
       }
@@ -403,7 +402,7 @@ int LevelPuzzleTrouble::resolveAt(int col, int row, bool instant, bool withJoker
 void LevelPuzzleTrouble::hitCombo() {
   const ComboShape& shape = combos_[comboIndex_];
   std::array<bool, kColumns> rowNineEmpty{};
-  for (int col = 0; col < kColumns; ++col) rowNineEmpty[col] = grid_[col][kFieldRows - 1] == nullptr;
+  for (int col = 0; col < kColumns; ++col) rowNineEmpty[col] = grid_.at(col, kFieldRows - 1) == nullptr;
   if (const auto drop = chooseBonusDrop(random_, static_cast<int>(shape.bonuses.size()), rowNineEmpty)) {
     const int bonus = shape.bonuses[drop->slot];
     const char* section = bonusSections_[bonus].c_str();
@@ -412,15 +411,15 @@ void LevelPuzzleTrouble::hitCombo() {
     appear(sprite);
     playIniSample(section, "sample_appear", 0);
     addChild(sprite);
-    grid_[drop->col][kFieldRows - 1] = sprite;
+    grid_.at(drop->col, kFieldRows - 1) = sprite;
   }
   removeMarkedChildren();
 }
 
 int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles) {
   if (!onBoard(col, row)) return 0;
-  CCSprite* brick = grid_[col][row];
-  CCSprite*& pointBonus = pointBonusSprite_[col][row];
+  CCSprite* brick = grid_.at(col, row);
+  CCSprite*& pointBonus = pointBonusSprite_.at(col, row);
   if (!brick) {
     if (!points && pointBonus) {
       removeNode(pointBonus);
@@ -429,12 +428,12 @@ int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles)
     return 0;
   }
   if (isPinned(brick)) return 0;  // never pull a brick from under the finger
-  grid_[col][row] = nullptr;
+  grid_.at(col, row) = nullptr;
   const float x = brick->getPositionX();
   const float y = brick->getPositionY();
   if (pointBonus) {
     if (points) {
-      const char* section = pointBonusSection_[col][row].c_str();
+      const char* section = pointBonusSection_.at(col, row).c_str();
       showFloatingPoints(col, row, getIniInt(section, "points", 0, 0));
       playIniSample(section, "sample", 0);
       for (int k = 0; iniHas(section, "particle", k); ++k) addParticle(iniText(section, "particle", k).c_str(), x, y);
@@ -474,7 +473,7 @@ void LevelPuzzleTrouble::clearSettledGroups() {
   Board board = describeBoard();
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kFieldRows; ++row) {
-      CCSprite* sprite = grid_[col][row];
+      CCSprite* sprite = grid_.at(col, row);
       if (!sprite || sprite->getTag() <= 0 || rules_.kindOfTag(sprite->getTag()) != kNormal) continue;
       if (sprite->numberOfRunningActions() != 0 || isPinned(sprite)) continue;
       if (planResolve(board, rules_, {col, row}, false, false).source == ClearPlan::Nothing) continue;
@@ -498,16 +497,16 @@ void LevelPuzzleTrouble::placePointBonus(int n) {
   const board::PointBonusDef* def = board::earnedPointBonus(pointBonuses_, n);
   if (!def) return;
   const auto cell = choosePointBonusCell(
-      random_, [this](int c, int r) { return grid_[c][r] != nullptr && pointBonusSprite_[c][r] == nullptr; });
+      random_, [this](int c, int r) { return grid_.at(c, r) != nullptr && pointBonusSprite_.at(c, r) == nullptr; });
   if (!cell) return;
   CCSprite* sprite = CCSprite::create(def->image.c_str());
   if (!sprite) return;
   sprite->setPosition(ccp(cellCentreX(cell->col), cellCentreY(cell->row)));
   appear(sprite);
   addChild(sprite, 1);
-  pointBonusSprite_[cell->col][cell->row] = sprite;
-  pointBonusTime_[cell->col][cell->row] = static_cast<float>(def->time);
-  pointBonusSection_[cell->col][cell->row] = def->section;
+  pointBonusSprite_.at(cell->col, cell->row) = sprite;
+  pointBonusTime_.at(cell->col, cell->row) = static_cast<float>(def->time);
+  pointBonusSection_.at(cell->col, cell->row) = def->section;
   playIniSample(def->section.c_str(), "sample_appear", 0);
 }
 
@@ -548,7 +547,7 @@ bool LevelPuzzleTrouble::showNextCombo() {
   std::array<int, kMaxBrickTypes> settled{};
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
-      CCSprite* sprite = grid_[col][row];
+      CCSprite* sprite = grid_.at(col, row);
       if (sprite && sprite->getTag() > 0 && sprite->numberOfRunningActions() == 0) ++settled[sprite->getTag() - 1];
     }
   }
@@ -602,8 +601,8 @@ bool LevelPuzzleTrouble::ccTouchBegan(CCTouch* touch, CCEvent*) {
   const int row = static_cast<int>(p.fy);
   heldCol_ = targetCol_ = col;
   heldRow_ = targetRow_ = row;
-  CCSprite* brick = grid_[col][row];
-  if (!brick || brick->numberOfRunningActions() != 0 || (row > 0 && !grid_[col][row - 1])) {
+  CCSprite* brick = grid_.at(col, row);
+  if (!brick || brick->numberOfRunningActions() != 0 || (row > 0 && !grid_.at(col, row - 1))) {
     tapTimer_ = 0;
     return true;
   }
@@ -653,7 +652,7 @@ void LevelPuzzleTrouble::ccTouchMoved(CCTouch* touch, CCEvent*) {
   putBackTarget();
   targetCol_ = col;
   targetRow_ = row;
-  targetContent_ = grid_[col][row];
+  targetContent_ = grid_.at(col, row);
   CCSprite* candidate = targetContent_;
   // An "empty" brick is no partner to show, though the swap still exchanges it.
   if (candidate && candidate->getTag() > 0 && rules_.kindOfTag(candidate->getTag()) == kEmpty) candidate = nullptr;
@@ -670,8 +669,8 @@ void LevelPuzzleTrouble::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   if (touchId_ >= 0 && touch->getID() != touchId_) return;
   if (heldCol_ == targetCol_ && heldRow_ == targetRow_) {
     if (heldSprite_) playIniSample("audio", "block_noswap", 0);
-  } else if (heldSprite_ && grid_[heldCol_][heldRow_] == heldSprite_ && grid_[targetCol_][targetRow_] == targetContent_) {
-    std::swap(grid_[heldCol_][heldRow_], grid_[targetCol_][targetRow_]);
+  } else if (heldSprite_ && grid_.at(heldCol_, heldRow_) == heldSprite_ && grid_.at(targetCol_, targetRow_) == targetContent_) {
+    std::swap(grid_.at(heldCol_, heldRow_), grid_.at(targetCol_, targetRow_));
     playIniSample("audio", "block_swap", 0);
   }
   ccTouchCancelled(touch, event);

@@ -59,8 +59,8 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   void placeTags(const trouble::Board& tags);
 
   // Read access for tests and the HUD.
-  cocos2d::CCSprite* brickAt(int col, int row) const { return grid_[col][row]; }
-  cocos2d::CCSprite* pointBonusAt(int col, int row) const { return pointBonusSprite_[col][row]; }
+  cocos2d::CCSprite* brickAt(int col, int row) const { return grid_.at(col, row); }
+  cocos2d::CCSprite* pointBonusAt(int col, int row) const { return pointBonusSprite_.at(col, row); }
   int getScore() const { return score_; }
   int getLevel() const { return level_; }
   int getBricksToNextLevel() const { return bricksToNextLevel_; }
@@ -108,10 +108,12 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   std::array<std::array<cocos2d::CCSprite*, trouble::kPoolSize>, trouble::kMaxBrickTypes> pools_{};
   std::array<int, trouble::kMaxBrickTypes> poolCount_{};
   trouble::Rules rules_;
-  std::array<std::array<cocos2d::CCSprite*, trouble::kRows>, trouble::kColumns> grid_{};
-  std::array<std::array<cocos2d::CCSprite*, trouble::kRows>, trouble::kColumns> pointBonusSprite_{};
-  std::array<std::array<float, trouble::kRows>, trouble::kColumns> pointBonusTime_{};
-  std::array<std::array<std::string, trouble::kRows>, trouble::kColumns> pointBonusSection_;
+  template <class T>
+  using CellGrid = board::Grid<T, trouble::kColumns, trouble::kRows>;
+  CellGrid<cocos2d::CCSprite*> grid_;
+  CellGrid<cocos2d::CCSprite*> pointBonusSprite_;
+  CellGrid<float> pointBonusTime_;
+  CellGrid<std::string> pointBonusSection_;
   std::string landingSample_;
   std::array<std::string, trouble::kMaxBrickTypes> brickSection_;
   std::vector<board::PointBonusDef> pointBonuses_;
