@@ -386,9 +386,10 @@ int LevelLayer::killBrick(int col, int row, bool withPoints, bool withParticles)
         const float duration = static_cast<float>(iniNumber(section, "particle_goal_duration", i, "1.0"));
         CCFiniteTimeAction* move = CCMoveTo::create(duration, CCPoint(static_cast<float>(goalX), static_cast<float>(goalY)));
         const bool reachesBottle = i == 0 && tag >= 1 && withPoints;
-        CCAction* flight = reachesBottle ? CCSequence::createWithTwoActions(
-                                               move, CCCallFuncN::create(this, callfuncN_selector(LevelLayer::onBrickReachedBottle)))
-                                         : move;
+        CCAction* flight = move;
+        if (reachesBottle)
+          flight = CCSequence::createWithTwoActions(
+              move, CCCallFuncN::create(this, callfuncN_selector(LevelLayer::onBrickReachedBottle)));
         CCParticleSystemQuad* effect = addEffect(iniText(section, "particle_goal", i, "").c_str(), at, flight);
         // The flight carries its brick type in its tag for the bottle's callback.
         if (effect && reachesBottle) effect->setTag(tag - 1);

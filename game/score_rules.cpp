@@ -19,7 +19,8 @@ int addPoints(int score, int64_t points) {
 }
 
 std::string rollScoreText(const std::string& shown, const std::string& target) {
-  const bool number = !shown.empty() && std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool number = !shown.empty() && std::all_of(shown.begin(), shown.end(), digit);
   if (!number || shown.size() > target.size()) return target;
   const std::string padded = std::string(target.size() - shown.size(), '0') + shown;
   std::size_t i = 0;
