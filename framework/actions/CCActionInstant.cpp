@@ -84,14 +84,8 @@ void CCCallFunc::update(float time)
     execute();
 }
 
-// Each call goes through locals: the callee may release this action, and GCC's vptr check of a member-pointer
-// call re-reads its operands after the call.
-void CCCallFunc::execute()
-{
-    CCObject* target = m_pSelectorTarget;
-    const SEL_CallFunc selector = m_pCallFunc;
-    if (target && selector) (target->*selector)();
-}
+// callSelector takes copies: the callee may release this action.
+void CCCallFunc::execute() { callSelector(m_pSelectorTarget, m_pCallFunc); }
 
 CCFiniteTimeAction* CCCallFunc::reverse() { return create(m_pSelectorTarget, m_pCallFunc); }
 
@@ -103,13 +97,7 @@ CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selecto
     return autoreleased(call);
 }
 
-void CCCallFuncN::execute()
-{
-    CCObject* target = m_pSelectorTarget;
-    const SEL_CallFuncN selector = m_pCallFuncN;
-    CCNode* node = m_pTarget;
-    if (target && selector) (target->*selector)(node);
-}
+void CCCallFuncN::execute() { callSelector(m_pSelectorTarget, m_pCallFuncN, m_pTarget); }
 
 CCFiniteTimeAction* CCCallFuncN::reverse() { return create(m_pSelectorTarget, m_pCallFuncN); }
 
@@ -122,14 +110,7 @@ CCCallFuncND* CCCallFuncND::create(CCObject* selectorTarget, SEL_CallFuncND sele
     return autoreleased(call);
 }
 
-void CCCallFuncND::execute()
-{
-    CCObject* target = m_pSelectorTarget;
-    const SEL_CallFuncND selector = m_pCallFuncND;
-    CCNode* node = m_pTarget;
-    void* data = m_pData;
-    if (target && selector) (target->*selector)(node, data);
-}
+void CCCallFuncND::execute() { callSelector(m_pSelectorTarget, m_pCallFuncND, m_pTarget, m_pData); }
 
 CCFiniteTimeAction* CCCallFuncND::reverse() { return create(m_pSelectorTarget, m_pCallFuncND, m_pData); }
 
@@ -145,13 +126,7 @@ CCCallFuncO* CCCallFuncO::create(CCObject* selectorTarget, SEL_CallFuncO selecto
     return autoreleased(call);
 }
 
-void CCCallFuncO::execute()
-{
-    CCObject* target = m_pSelectorTarget;
-    const SEL_CallFuncO selector = m_pCallFuncO;
-    CCObject* object = m_pObject;
-    if (target && selector) (target->*selector)(object);
-}
+void CCCallFuncO::execute() { callSelector(m_pSelectorTarget, m_pCallFuncO, m_pObject); }
 
 CCFiniteTimeAction* CCCallFuncO::reverse() { return create(m_pSelectorTarget, m_pCallFuncO, m_pObject); }
 

@@ -56,6 +56,15 @@ typedef void (CCObject::*SEL_MenuHandler)(CCObject*);
 typedef void (CCObject::*SEL_EventHandler)(CCEvent*);
 typedef int (CCObject::*SEL_Compare)(CCObject*);
 
+// Calls (target->*selector)(args...) when target and selector are set. Everything arrives by value on purpose:
+// the callee may release whoever holds these, and GCC 12's UBSan vptr check re-reads member operands of a
+// member-pointer call after the call.
+template <typename Selector, typename... Args>
+inline void callSelector(CCObject* target, Selector selector, Args... args)
+{
+    if (target && selector) (target->*selector)(args...);
+}
+
 #define schedule_selector(_SELECTOR) (::cocos2d::SEL_SCHEDULE)(&_SELECTOR)
 #define callfunc_selector(_SELECTOR) (::cocos2d::SEL_CallFunc)(&_SELECTOR)
 #define callfuncN_selector(_SELECTOR) (::cocos2d::SEL_CallFuncN)(&_SELECTOR)

@@ -216,7 +216,7 @@ void CCScheduler::runTimers(TimerTarget* timerTarget, float dt)
         const SEL_SCHEDULE selector = timer.selector;
         if (finished) timer.markedForDeletion = true;
         CCObject* target = timerTarget->target;
-        if (callWith >= 0.0f) (target->*selector)(callWith);
+        if (callWith >= 0.0f) callSelector(target, selector, callWith);
     }
 }
 

@@ -49,7 +49,7 @@ CCRect CCMenuItem::rect()
 
 void CCMenuItem::activate()
 {
-    if (m_bEnabled && m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
+    if (m_bEnabled) callSelector(m_pListener, m_pfnSelector, (CCObject*)this);
 }
 
 void CCMenuItem::setTarget(CCObject* target, SEL_MenuHandler selector)
