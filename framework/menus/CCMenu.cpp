@@ -133,42 +133,32 @@ void CCMenu::ccTouchEnded(CCTouch* touch, CCEvent* event)
 {
     CC_UNUSED_PARAM(touch);
     CC_UNUSED_PARAM(event);
-    if (m_eState != kCCMenuStateTrackingTouch) return;
-    m_eState = kCCMenuStateWaiting;
-    // Taken out of the field first: the click may remove the item, the menu or its whole layer.
-    CCMenuItem* item = m_pSelectedItem;
-    m_pSelectedItem = nullptr;
-    if (!item) return;
-    item->unselected();
-    item->activate();
-    item->release();
+    if (m_eState == kCCMenuStateTrackingTouch) endTracking(true);
 }
 
 void CCMenu::ccTouchCancelled(CCTouch* touch, CCEvent* event)
 {
     CC_UNUSED_PARAM(touch);
     CC_UNUSED_PARAM(event);
-    if (m_eState != kCCMenuStateTrackingTouch) return;
-    m_eState = kCCMenuStateWaiting;
-    CCMenuItem* item = m_pSelectedItem;
-    m_pSelectedItem = nullptr;
-    if (!item) return;
-    item->unselected();
-    item->release();
+    if (m_eState == kCCMenuStateTrackingTouch) endTracking(false);
 }
 
 void CCMenu::onExit()
 {
-    if (m_eState == kCCMenuStateTrackingTouch) {
-        m_eState = kCCMenuStateWaiting;
-        CCMenuItem* item = m_pSelectedItem;
-        m_pSelectedItem = nullptr;
-        if (item) {
-            item->unselected();
-            item->release();
-        }
-    }
+    if (m_eState == kCCMenuStateTrackingTouch) endTracking(false);
     CCLayer::onExit();
+}
+
+void CCMenu::endTracking(bool activate)
+{
+    m_eState = kCCMenuStateWaiting;
+    // Taken out of the field first: the click may remove the item, the menu or its whole layer.
+    CCMenuItem* item = m_pSelectedItem;
+    m_pSelectedItem = nullptr;
+    if (!item) return;
+    item->unselected();
+    if (activate) item->activate();
+    item->release();
 }
 
 void CCMenu::removeChild(CCNode* child, bool cleanup)

@@ -64,6 +64,8 @@ public:
 
 protected:
     void setSelectedItem(CCMenuItem* item);
+    // Back to waiting: unselects the tracked item and, when asked, activates it.
+    void endTracking(bool activate);
 
     bool m_bEnabled;
     tCCMenuState m_eState;
