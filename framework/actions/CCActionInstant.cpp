@@ -1,17 +1,11 @@
 #include "framework/actions/CCActionInstant.h"
 
+#include "framework/actions/action_factory.h"
 #include "framework/nodes/CCNode.h"
 
 namespace cocos2d {
 
-namespace {
-template <typename T>
-T* autoreleased(T* action)
-{
-    action->autorelease();
-    return action;
-}
-}  // namespace
+using action_factory::autoreleased;
 
 void CCActionInstant::step(float dt)
 {
