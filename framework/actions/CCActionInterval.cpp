@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <vector>
 
 #include "framework/actions/CCActionInstant.h"
+#include "framework/actions/action_factory.h"
 #include "framework/nodes/CCNode.h"
 #include "framework/nodes/CCProtocols.h"
 
 namespace cocos2d {
 
-namespace {
-template <typename T>
-T* autoreleased(T* action)
-{
-    action->autorelease();
-    return action;
-}
+using action_factory::autoreleased;
 
+namespace {
 std::vector<CCFiniteTimeAction*> collect(CCFiniteTimeAction* first, va_list args)
 {
     std::vector<CCFiniteTimeAction*> actions;
@@ -35,6 +32,17 @@ std::vector<CCFiniteTimeAction*> collect(CCArray* array)
         if (CCFiniteTimeAction* action = dynamic_cast<CCFiniteTimeAction*>(object)) actions.push_back(action);
     }
     return actions;
+}
+
+// Nests the pairs left to right; a single action is paired with an empty delay.
+template <typename Pair>
+Pair* chainOf(const std::vector<CCFiniteTimeAction*>& actions)
+{
+    if (actions.empty()) return nullptr;
+    if (actions.size() == 1) return Pair::createWithTwoActions(actions[0], CCDelayTime::create(0));
+    CCFiniteTimeAction* chain = actions[0];
+    for (size_t i = 1; i < actions.size(); ++i) chain = Pair::createWithTwoActions(chain, actions[i]);
+    return static_cast<Pair*>(chain);
 }
 
 CCRGBAProtocol* rgbaOf(CCNode* target) { return dynamic_cast<CCRGBAProtocol*>(target); }
@@ -79,25 +87,16 @@ CCSequence::~CCSequence()
     CC_SAFE_RELEASE(m_pActions[1]);
 }
 
-CCSequence* CCSequence::fromList(const std::vector<CCFiniteTimeAction*>& actions)
-{
-    if (actions.empty()) return nullptr;
-    if (actions.size() == 1) return createWithTwoActions(actions[0], CCDelayTime::create(0));
-    CCFiniteTimeAction* chain = actions[0];
-    for (size_t i = 1; i < actions.size(); ++i) chain = createWithTwoActions(chain, actions[i]);
-    return static_cast<CCSequence*>(chain);
-}
-
 CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...)
 {
     va_list args;
     va_start(args, action1);
     std::vector<CCFiniteTimeAction*> actions = collect(action1, args);
     va_end(args);
-    return fromList(actions);
+    return chainOf<CCSequence>(actions);
 }
 
-CCSequence* CCSequence::create(CCArray* actions) { return fromList(collect(actions)); }
+CCSequence* CCSequence::create(CCArray* actions) { return chainOf<CCSequence>(collect(actions)); }
 
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two)
 {
@@ -282,25 +281,16 @@ CCSpawn::~CCSpawn()
     CC_SAFE_RELEASE(m_pTwo);
 }
 
-CCSpawn* CCSpawn::fromList(const std::vector<CCFiniteTimeAction*>& actions)
-{
-    if (actions.empty()) return nullptr;
-    if (actions.size() == 1) return createWithTwoActions(actions[0], CCDelayTime::create(0));
-    CCFiniteTimeAction* chain = actions[0];
-    for (size_t i = 1; i < actions.size(); ++i) chain = createWithTwoActions(chain, actions[i]);
-    return static_cast<CCSpawn*>(chain);
-}
-
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...)
 {
     va_list args;
     va_start(args, action1);
     std::vector<CCFiniteTimeAction*> actions = collect(action1, args);
     va_end(args);
-    return fromList(actions);
+    return chainOf<CCSpawn>(actions);
 }
 
-CCSpawn* CCSpawn::create(CCArray* actions) { return fromList(collect(actions)); }
+CCSpawn* CCSpawn::create(CCArray* actions) { return chainOf<CCSpawn>(collect(actions)); }
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two)
 {

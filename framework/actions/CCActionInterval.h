@@ -2,8 +2,6 @@
 // Actions that run over a duration. A duration of 0 is allowed: such an action completes at its first step.
 // The first step only starts the clock (elapsed 0); later steps add their dt.
 
-#include <vector>
-
 #include "framework/actions/CCAction.h"
 #include "framework/base/CCArray.h"
 #include "framework/base/CCGeometry.h"
@@ -43,8 +41,6 @@ public:
     CCActionInterval* reverse() override;
 
 private:
-    static CCSequence* fromList(const std::vector<CCFiniteTimeAction*>& actions);
-
     CCFiniteTimeAction* m_pActions[2] = {nullptr, nullptr};
     float m_split = 0;
     int m_last = -1;
@@ -103,8 +99,6 @@ public:
     CCActionInterval* reverse() override;
 
 private:
-    static CCSpawn* fromList(const std::vector<CCFiniteTimeAction*>& actions);
-
     CCFiniteTimeAction* m_pOne = nullptr;
     CCFiniteTimeAction* m_pTwo = nullptr;
 };
