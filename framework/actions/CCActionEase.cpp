@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/actions/action_factory.h"
+
 namespace cocos2d {
 
 namespace {
@@ -41,35 +43,34 @@ bool CCEaseRateAction::initWithAction(CCActionInterval* action, float rate)
     return CCActionEase::initWithAction(action);
 }
 
-#define CC_DEFINE_EASE_RATE(NAME, REVERSE)                                       \
-    NAME* NAME::create(CCActionInterval* action, float rate)                     \
-    {                                                                            \
-        if (!action) return nullptr;                                             \
-        NAME* ease = new NAME();                                                 \
-        ease->initWithAction(action, rate);                                      \
-        ease->autorelease();                                                     \
-        return ease;                                                             \
-    }                                                                            \
-    CCActionInterval* NAME::reverse()                                            \
-    {                                                                            \
-        CCActionInterval* inner = m_pInner->reverse();                           \
-        return inner ? REVERSE::create(inner, m_fRate) : nullptr;                \
-    }
+namespace {
 
-#define CC_DEFINE_EASE(NAME, REVERSE)                                            \
-    NAME* NAME::create(CCActionInterval* action)                                 \
-    {                                                                            \
-        if (!action) return nullptr;                                             \
-        NAME* ease = new NAME();                                                 \
-        ease->initWithAction(action);                                            \
-        ease->autorelease();                                                     \
-        return ease;                                                             \
-    }                                                                            \
-    CCActionInterval* NAME::reverse()                                            \
-    {                                                                            \
-        CCActionInterval* inner = m_pInner->reverse();                           \
-        return inner ? REVERSE::create(inner) : nullptr;                         \
-    }
+template <typename T, typename... Rate>
+T* makeEase(CCActionInterval* action, Rate... rate)
+{
+    if (!action) return nullptr;
+    T* ease = new T();
+    ease->initWithAction(action, rate...);
+    return action_factory::autoreleased(ease);
+}
+
+// The counterpart ease around the reversed inner action; null when the inner action has no reverse.
+template <typename Reverse, typename... Rate>
+CCActionInterval* reverseEase(CCActionInterval* inner, Rate... rate)
+{
+    CCActionInterval* reversed = inner->reverse();
+    return reversed ? Reverse::create(reversed, rate...) : nullptr;
+}
+
+}  // namespace
+
+#define CC_DEFINE_EASE_RATE(NAME, REVERSE)                                                                    \
+    NAME* NAME::create(CCActionInterval* action, float rate) { return makeEase<NAME>(action, rate); }         \
+    CCActionInterval* NAME::reverse() { return reverseEase<REVERSE>(m_pInner, m_fRate); }
+
+#define CC_DEFINE_EASE(NAME, REVERSE)                                                                         \
+    NAME* NAME::create(CCActionInterval* action) { return makeEase<NAME>(action); }                           \
+    CCActionInterval* NAME::reverse() { return reverseEase<REVERSE>(m_pInner); }
 
 CC_DEFINE_EASE_RATE(CCEaseIn, CCEaseOut)
 CC_DEFINE_EASE_RATE(CCEaseOut, CCEaseIn)
