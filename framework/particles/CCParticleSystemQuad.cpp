@@ -22,10 +22,16 @@ CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile)
     const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     CCDictionary* dict = plistDictionaryFromFile(path.c_str());
     if (!dict) return nullptr;
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    const bool ok = system->initWithDictionary(dict, "");
+    CCParticleSystemQuad* system = createWithDictionary(dict);
     dict->release();
-    if (!ok) {
+    return system;
+}
+
+CCParticleSystemQuad* CCParticleSystemQuad::createWithDictionary(CCDictionary* dictionary)
+{
+    if (!dictionary) return nullptr;
+    CCParticleSystemQuad* system = new CCParticleSystemQuad();
+    if (!system->initWithDictionary(dictionary, "")) {
         delete system;
         return nullptr;
     }

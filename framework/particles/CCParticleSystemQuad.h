@@ -13,6 +13,8 @@ class CCParticleSystemQuad : public CCParticleSystem {
 public:
     // Read from a property-list file (resolved through the file utilities); null when it cannot be made.
     static CCParticleSystemQuad* create(const char* plistFile);
+    // From an already read description, which stays the caller's; null when it cannot be made.
+    static CCParticleSystemQuad* createWithDictionary(CCDictionary* dictionary);
     static CCParticleSystemQuad* createWithTotalParticles(unsigned int numberOfParticles);
 
     void draw() override;

@@ -23,14 +23,8 @@ CCParticleSystemQuad* make(const Keys& keys)
     const std::string text = particle_fixture::plistText(keys);
     CCDictionary* dict = plistDictionaryFromBytes((const unsigned char*)text.data(), text.size());
     if (!dict) return nullptr;
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    const bool ok = system->initWithDictionary(dict, "");
+    CCParticleSystemQuad* system = CCParticleSystemQuad::createWithDictionary(dict);
     dict->release();
-    if (!ok) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
     return system;
 }
 
