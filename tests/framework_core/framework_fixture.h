@@ -32,6 +32,27 @@ public:
     bool logFrames = false;
 };
 
+// A plain node with the colour and opacity interface, as the fade and tint actions and menu items need.
+class TintableNode : public cocos2d::CCNode, public cocos2d::CCRGBAProtocol {
+public:
+    static TintableNode* create()
+    {
+        TintableNode* node = new TintableNode();
+        node->autorelease();
+        return node;
+    }
+    void setColor(const cocos2d::ccColor3B& color) override { m_color = color; }
+    const cocos2d::ccColor3B& getColor() override { return m_color; }
+    GLubyte getOpacity() override { return m_opacity; }
+    void setOpacity(GLubyte opacity) override { m_opacity = opacity; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() override { return false; }
+
+private:
+    cocos2d::ccColor3B m_color = cocos2d::ccWHITE;
+    GLubyte m_opacity = 255;
+};
+
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override

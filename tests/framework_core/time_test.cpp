@@ -59,26 +59,7 @@ private:
     int* m_destroyed;
 };
 
-// A node with colour and opacity, as the fade and tint actions need.
-class Tintable : public CCNode, public CCRGBAProtocol {
-public:
-    static Tintable* create()
-    {
-        Tintable* node = new Tintable();
-        node->autorelease();
-        return node;
-    }
-    void setColor(const ccColor3B& color) override { m_color = color; }
-    const ccColor3B& getColor() override { return m_color; }
-    GLubyte getOpacity() override { return m_opacity; }
-    void setOpacity(GLubyte opacity) override { m_opacity = opacity; }
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() override { return false; }
-
-private:
-    ccColor3B m_color = ccWHITE;
-    GLubyte m_opacity = 255;
-};
+using Tintable = fwtest::TintableNode;
 
 TEST_F(TimeTest, FrameRunsTheApplicationHookThenActionsThenUpdatesByPriority)
 {

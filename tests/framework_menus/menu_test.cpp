@@ -13,7 +13,7 @@ using fwtest::eventLog;
 namespace {
 
 // A label stand-in with the colour and text interfaces the items talk to.
-class FakeLabel : public CCNode, public CCRGBAProtocol, public CCLabelProtocol {
+class FakeLabel : public fwtest::TintableNode, public CCLabelProtocol {
 public:
     static FakeLabel* create(float w, float h)
     {
@@ -22,12 +22,6 @@ public:
         label->autorelease();
         return label;
     }
-    void setColor(const ccColor3B& color) override { m_color = color; }
-    const ccColor3B& getColor() override { return m_color; }
-    GLubyte getOpacity() override { return m_opacity; }
-    void setOpacity(GLubyte opacity) override { m_opacity = opacity; }
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() override { return false; }
     void setString(const char* text) override
     {
         m_text = text;
@@ -36,8 +30,6 @@ public:
     const char* getString() override { return m_text.c_str(); }
 
 private:
-    ccColor3B m_color = ccWHITE;
-    GLubyte m_opacity = 255;
     std::string m_text;
 };
 
