@@ -11,7 +11,7 @@ class DirectorTest : public fwtest::StageTest {
 };
 
 // A scene that logs its lifecycle, its updates and its destruction.
-class LoggingScene : public CCScene {
+class LoggingScene : public fwtest::LifecycleLogger<CCScene> {
 public:
     static LoggingScene* create(const std::string& name)
     {
@@ -20,7 +20,7 @@ public:
         scene->autorelease();
         return scene;
     }
-    explicit LoggingScene(std::string name) : m_name(std::move(name)) {}
+    using LifecycleLogger::LifecycleLogger;
     ~LoggingScene() override { eventLog().push_back(m_name + ".dtor"); }
     bool init() override
     {
@@ -28,25 +28,7 @@ public:
         scheduleUpdate();
         return true;
     }
-    void onEnter() override
-    {
-        eventLog().push_back(m_name + ".enter");
-        CCScene::onEnter();
-    }
-    void onExit() override
-    {
-        eventLog().push_back(m_name + ".exit");
-        CCScene::onExit();
-    }
-    void cleanup() override
-    {
-        eventLog().push_back(m_name + ".cleanup");
-        CCScene::cleanup();
-    }
     void update(float) override { eventLog().push_back(m_name + ".update"); }
-
-private:
-    std::string m_name;
 };
 
 TEST_F(DirectorTest, ReplaceSwitchesAfterTheFramesUpdatesAndDestroysTheOldScene)

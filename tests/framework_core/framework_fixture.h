@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/cocos2d.h"
@@ -17,6 +18,31 @@ inline std::vector<std::string>& eventLog()
     static std::vector<std::string> log;
     return log;
 }
+
+// Logs "<name>.enter", "<name>.exit" and "<name>.cleanup" around the base node's own handling.
+template <typename Base>
+class LifecycleLogger : public Base {
+public:
+    explicit LifecycleLogger(std::string name) : m_name(std::move(name)) {}
+    void onEnter() override
+    {
+        eventLog().push_back(m_name + ".enter");
+        Base::onEnter();
+    }
+    void onExit() override
+    {
+        eventLog().push_back(m_name + ".exit");
+        Base::onExit();
+    }
+    void cleanup() override
+    {
+        eventLog().push_back(m_name + ".cleanup");
+        Base::cleanup();
+    }
+
+protected:
+    std::string m_name;
+};
 
 class RecordingApplication : public cocos2d::CCApplication {
 public:

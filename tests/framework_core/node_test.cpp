@@ -97,33 +97,15 @@ TEST_F(NodeTest, UnevenScaleReadsTheXScale)
     EXPECT_FLOAT_EQ(5, node->getScale());
 }
 
-class LifecycleNode : public CCNode {
+class LifecycleNode : public fwtest::LifecycleLogger<CCNode> {
 public:
-    explicit LifecycleNode(const char* name) : m_name(name) {}
+    using LifecycleLogger::LifecycleLogger;
     static LifecycleNode* create(const char* name)
     {
         LifecycleNode* node = new LifecycleNode(name);
         node->autorelease();
         return node;
     }
-    void onEnter() override
-    {
-        eventLog().push_back(m_name + ".enter");
-        CCNode::onEnter();
-    }
-    void onExit() override
-    {
-        eventLog().push_back(m_name + ".exit");
-        CCNode::onExit();
-    }
-    void cleanup() override
-    {
-        eventLog().push_back(m_name + ".cleanup");
-        CCNode::cleanup();
-    }
-
-private:
-    std::string m_name;
 };
 
 TEST_F(NodeTest, EnterAndExitRunTopDownOncePerStageVisit)

@@ -16,35 +16,17 @@ using fwtest::eventLog;
 
 namespace {
 
-class LoggingScene : public CCScene {
+class LoggingScene : public fwtest::LifecycleLogger<CCScene> {
 public:
     static LoggingScene* create(const std::string& name)
     {
-        LoggingScene* scene = new LoggingScene();
+        LoggingScene* scene = new LoggingScene(name);
         scene->init();
-        scene->m_name = name;
         scene->autorelease();
         return scene;
     }
+    using LifecycleLogger::LifecycleLogger;
     ~LoggingScene() override { eventLog().push_back(m_name + ".destroyed"); }
-    void onEnter() override
-    {
-        eventLog().push_back(m_name + ".enter");
-        CCScene::onEnter();
-    }
-    void onExit() override
-    {
-        eventLog().push_back(m_name + ".exit");
-        CCScene::onExit();
-    }
-    void cleanup() override
-    {
-        eventLog().push_back(m_name + ".cleanup");
-        CCScene::cleanup();
-    }
-
-private:
-    std::string m_name;
 };
 
 class TransitionTest : public fwtest::StageTest {
