@@ -33,6 +33,10 @@ T* make(Args... args)
     return transition;
 }
 
+// The plain create(duration, scene) of a transition.
+#define CC_DEFINE_CREATE(NAME) \
+    NAME* NAME::create(float duration, CCScene* scene) { return make<NAME>(duration, scene); }
+
 CCCallFunc* callFinish(CCTransitionScene* t) { return CCCallFunc::create(t, callfunc_selector(CCTransitionScene::finish)); }
 
 CCSize winSize() { return CCDirector::sharedDirector()->getWinSize(); }
@@ -90,10 +94,7 @@ CCTransitionScene::~CCTransitionScene()
     m_pOwnGrid->release();
 }
 
-CCTransitionScene* CCTransitionScene::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionScene>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionScene)
 
 bool CCTransitionScene::initWithDuration(float duration, CCScene* scene)
 {
@@ -230,10 +231,7 @@ bool CCTransitionSceneOriented::initWithDuration(float duration, CCScene* scene,
 
 // --- roto-zoom, jump-zoom ---
 
-CCTransitionRotoZoom* CCTransitionRotoZoom::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionRotoZoom>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionRotoZoom)
 
 void CCTransitionRotoZoom::onEnter()
 {
@@ -250,10 +248,7 @@ void CCTransitionRotoZoom::onEnter()
     m_pInScene->runAction(CCSequence::create(rotozoom->reverse(), callFinish(this), nullptr));
 }
 
-CCTransitionJumpZoom* CCTransitionJumpZoom::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionJumpZoom>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionJumpZoom)
 
 void CCTransitionJumpZoom::onEnter()
 {
@@ -272,10 +267,7 @@ void CCTransitionJumpZoom::onEnter()
 
 // --- move-in ---
 
-CCTransitionMoveInL* CCTransitionMoveInL::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionMoveInL>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionMoveInL)
 
 void CCTransitionMoveInL::onEnter()
 {
@@ -288,30 +280,18 @@ CCActionInterval* CCTransitionMoveInL::action() { return CCMoveTo::create(m_fDur
 
 void CCTransitionMoveInL::initScenes() { m_pInScene->setPosition(CCPoint(-winSize().width, 0)); }
 
-CCTransitionMoveInR* CCTransitionMoveInR::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionMoveInR>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionMoveInR)
 void CCTransitionMoveInR::initScenes() { m_pInScene->setPosition(CCPoint(winSize().width, 0)); }
 
-CCTransitionMoveInT* CCTransitionMoveInT::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionMoveInT>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionMoveInT)
 void CCTransitionMoveInT::initScenes() { m_pInScene->setPosition(CCPoint(0, winSize().height)); }
 
-CCTransitionMoveInB* CCTransitionMoveInB::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionMoveInB>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionMoveInB)
 void CCTransitionMoveInB::initScenes() { m_pInScene->setPosition(CCPoint(0, -winSize().height)); }
 
 // --- slide-in ---
 
-CCTransitionSlideInL* CCTransitionSlideInL::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSlideInL>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSlideInL)
 
 void CCTransitionSlideInL::onEnter()
 {
@@ -328,30 +308,21 @@ CCActionInterval* CCTransitionSlideInL::action()
     return CCMoveBy::create(m_fDuration, CCPoint(winSize().width - kSlideAdjust, 0));
 }
 
-CCTransitionSlideInR* CCTransitionSlideInR::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSlideInR>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSlideInR)
 void CCTransitionSlideInR::initScenes() { m_pInScene->setPosition(CCPoint(winSize().width - kSlideAdjust, 0)); }
 CCActionInterval* CCTransitionSlideInR::action()
 {
     return CCMoveBy::create(m_fDuration, CCPoint(-(winSize().width - kSlideAdjust), 0));
 }
 
-CCTransitionSlideInT* CCTransitionSlideInT::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSlideInT>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSlideInT)
 void CCTransitionSlideInT::initScenes() { m_pInScene->setPosition(CCPoint(0, winSize().height - kSlideAdjust)); }
 CCActionInterval* CCTransitionSlideInT::action()
 {
     return CCMoveBy::create(m_fDuration, CCPoint(0, -(winSize().height - kSlideAdjust)));
 }
 
-CCTransitionSlideInB* CCTransitionSlideInB::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSlideInB>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSlideInB)
 void CCTransitionSlideInB::initScenes() { m_pInScene->setPosition(CCPoint(0, -(winSize().height - kSlideAdjust))); }
 CCActionInterval* CCTransitionSlideInB::action()
 {
@@ -360,10 +331,7 @@ CCActionInterval* CCTransitionSlideInB::action()
 
 // --- shrink-grow ---
 
-CCTransitionShrinkGrow* CCTransitionShrinkGrow::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionShrinkGrow>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionShrinkGrow)
 
 void CCTransitionShrinkGrow::onEnter()
 {
@@ -480,10 +448,7 @@ void CCTransitionFade::onExit()
 
 // --- cross-fade ---
 
-CCTransitionCrossFade* CCTransitionCrossFade::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionCrossFade>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionCrossFade)
 
 void CCTransitionCrossFade::onEnter()
 {
@@ -520,10 +485,7 @@ void CCTransitionCrossFade::onExit()
 
 // --- tiles ---
 
-CCTransitionTurnOffTiles* CCTransitionTurnOffTiles::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionTurnOffTiles>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionTurnOffTiles)
 
 void CCTransitionTurnOffTiles::onEnter()
 {
@@ -534,10 +496,7 @@ void CCTransitionTurnOffTiles::onEnter()
                                               nullptr));
 }
 
-CCTransitionSplitCols* CCTransitionSplitCols::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSplitCols>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSplitCols)
 
 void CCTransitionSplitCols::onEnter()
 {
@@ -552,17 +511,11 @@ void CCTransitionSplitCols::onEnter()
 
 CCActionInterval* CCTransitionSplitCols::action() { return CCSplitCols::create(m_pOwnGrid, m_fDuration / 2, 3); }
 
-CCTransitionSplitRows* CCTransitionSplitRows::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionSplitRows>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionSplitRows)
 
 CCActionInterval* CCTransitionSplitRows::action() { return CCSplitRows::create(m_pOwnGrid, m_fDuration / 2, 3); }
 
-CCTransitionFadeTR* CCTransitionFadeTR::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionFadeTR>(duration, scene);
-}
+CC_DEFINE_CREATE(CCTransitionFadeTR)
 
 void CCTransitionFadeTR::onEnter()
 {
@@ -576,31 +529,19 @@ CCActionInterval* CCTransitionFadeTR::actionWithSize(const ccGridSize& size)
     return CCFadeOutTRTiles::create(m_pOutGrid, size, m_fDuration);
 }
 
-CCTransitionFadeBL* CCTransitionFadeBL::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionFadeBL>(duration, scene);
-}
-CCActionInterval* CCTransitionFadeBL::actionWithSize(const ccGridSize& size)
-{
-    return CCFadeOutBLTiles::create(m_pOutGrid, size, m_fDuration);
-}
+// The fade-tile variants differ only in the tiles action they run.
+#define CC_DEFINE_FADE_TILES(NAME, TILES)                                  \
+    CC_DEFINE_CREATE(NAME)                                                 \
+    CCActionInterval* NAME::actionWithSize(const ccGridSize& size)         \
+    {                                                                      \
+        return TILES::create(m_pOutGrid, size, m_fDuration);               \
+    }
 
-CCTransitionFadeUp* CCTransitionFadeUp::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionFadeUp>(duration, scene);
-}
-CCActionInterval* CCTransitionFadeUp::actionWithSize(const ccGridSize& size)
-{
-    return CCFadeOutUpTiles::create(m_pOutGrid, size, m_fDuration);
-}
+CC_DEFINE_FADE_TILES(CCTransitionFadeBL, CCFadeOutBLTiles)
+CC_DEFINE_FADE_TILES(CCTransitionFadeUp, CCFadeOutUpTiles)
+CC_DEFINE_FADE_TILES(CCTransitionFadeDown, CCFadeOutDownTiles)
 
-CCTransitionFadeDown* CCTransitionFadeDown::create(float duration, CCScene* scene)
-{
-    return make<CCTransitionFadeDown>(duration, scene);
-}
-CCActionInterval* CCTransitionFadeDown::actionWithSize(const ccGridSize& size)
-{
-    return CCFadeOutDownTiles::create(m_pOutGrid, size, m_fDuration);
-}
+#undef CC_DEFINE_FADE_TILES
+#undef CC_DEFINE_CREATE
 
 }  // namespace cocos2d
