@@ -5,63 +5,55 @@
 
 namespace cocos2d {
 
+namespace {
+void store(float* v, float x, float y, float z)
+{
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+}
+
+void load(const float* v, float* x, float* y, float* z)
+{
+    *x = v[0];
+    *y = v[1];
+    *z = v[2];
+}
+}  // namespace
+
 float CCCamera::getZEye() { return FLT_EPSILON; }
 
 void CCCamera::restore()
 {
-    m_eye[0] = m_eye[1] = 0;
-    m_eye[2] = getZEye();
-    m_center[0] = m_center[1] = m_center[2] = 0;
-    m_up[0] = 0;
-    m_up[1] = 1;
-    m_up[2] = 0;
+    store(m_eye, 0, 0, getZEye());
+    store(m_center, 0, 0, 0);
+    store(m_up, 0, 1, 0);
     m_bDirty = false;
 }
 
 void CCCamera::setEyeXYZ(float x, float y, float z)
 {
-    m_eye[0] = x;
-    m_eye[1] = y;
-    m_eye[2] = z;
+    store(m_eye, x, y, z);
     m_bDirty = true;
 }
 
 void CCCamera::setCenterXYZ(float x, float y, float z)
 {
-    m_center[0] = x;
-    m_center[1] = y;
-    m_center[2] = z;
+    store(m_center, x, y, z);
     m_bDirty = true;
 }
 
 void CCCamera::setUpXYZ(float x, float y, float z)
 {
-    m_up[0] = x;
-    m_up[1] = y;
-    m_up[2] = z;
+    store(m_up, x, y, z);
     m_bDirty = true;
 }
 
-void CCCamera::getEyeXYZ(float* x, float* y, float* z) const
-{
-    *x = m_eye[0];
-    *y = m_eye[1];
-    *z = m_eye[2];
-}
+void CCCamera::getEyeXYZ(float* x, float* y, float* z) const { load(m_eye, x, y, z); }
 
-void CCCamera::getCenterXYZ(float* x, float* y, float* z) const
-{
-    *x = m_center[0];
-    *y = m_center[1];
-    *z = m_center[2];
-}
+void CCCamera::getCenterXYZ(float* x, float* y, float* z) const { load(m_center, x, y, z); }
 
-void CCCamera::getUpXYZ(float* x, float* y, float* z) const
-{
-    *x = m_up[0];
-    *y = m_up[1];
-    *z = m_up[2];
-}
+void CCCamera::getUpXYZ(float* x, float* y, float* z) const { load(m_up, x, y, z); }
 
 render::Mat4 CCCamera::rotation() const
 {
