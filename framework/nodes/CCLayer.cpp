@@ -17,17 +17,6 @@ CCLayer::CCLayer()
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
-CCLayer* CCLayer::create()
-{
-    CCLayer* layer = new CCLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 bool CCLayer::init()
 {
     setContentSize(CCDirector::sharedDirector()->getWinSize());

@@ -13,7 +13,7 @@ namespace cocos2d {
 class CCLayer : public CCNode, public CCTouchDelegate, public CCAccelerometerDelegate, public CCKeypadDelegate {
 public:
     CCLayer();
-    static CCLayer* create();
+    CREATE_FUNC(CCLayer)
     bool init() override;
 
     void onEnter() override;

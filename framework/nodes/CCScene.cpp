@@ -10,17 +10,6 @@ CCScene::CCScene()
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 }
 
-CCScene* CCScene::create()
-{
-    CCScene* scene = new CCScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
-
 bool CCScene::init()
 {
     setContentSize(CCDirector::sharedDirector()->getWinSize());

@@ -9,7 +9,7 @@ namespace cocos2d {
 class CCScene : public CCNode {
 public:
     CCScene();
-    static CCScene* create();
+    CREATE_FUNC(CCScene)
     bool init() override;
 
     // Transition scenes answer true; the director then leaves the enter/exit calls of the scenes to them.
