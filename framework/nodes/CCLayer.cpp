@@ -50,20 +50,21 @@ void CCLayer::setTouchMode(ccTouchesMode mode)
 {
     if (m_eTouchMode == mode) return;
     m_eTouchMode = mode;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    reregisterTouches();
 }
 
 void CCLayer::setTouchPriority(int priority)
 {
     if (m_nTouchPriority == priority) return;
     m_nTouchPriority = priority;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    reregisterTouches();
+}
+
+void CCLayer::reregisterTouches()
+{
+    if (!m_bTouchEnabled) return;
+    setTouchEnabled(false);
+    setTouchEnabled(true);
 }
 
 void CCLayer::setKeypadEnabled(bool enabled)

@@ -50,6 +50,9 @@ protected:
     bool m_bKeypadEnabled;
 
 private:
+    // A changed touch mode or priority only takes effect through a new registration.
+    void reregisterTouches();
+
     ccTouchesMode m_eTouchMode;
     int m_nTouchPriority;
 };
