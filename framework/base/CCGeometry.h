@@ -14,7 +14,7 @@ public:
     constexpr CCPoint(float x_, float y_) : x(x_), y(y_) {}
 
     void setPoint(float x_, float y_) { x = x_; y = y_; }
-    bool equals(const CCPoint& o) const { return x == o.x && y == o.y; }
+    bool equals(const CCPoint& o) const { return *this == o; }
     bool fuzzyEquals(const CCPoint& o, float variance) const
     {
         return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
@@ -40,7 +40,7 @@ public:
     constexpr CCSize(float w, float h) : width(w), height(h) {}
 
     void setSize(float w, float h) { width = w; height = h; }
-    bool equals(const CCSize& o) const { return width == o.width && height == o.height; }
+    bool equals(const CCSize& o) const { return *this == o; }
     constexpr CCSize operator*(float a) const { return CCSize(width * a, height * a); }
     constexpr bool operator==(const CCSize& o) const { return width == o.width && height == o.height; }
     constexpr bool operator!=(const CCSize& o) const { return !(*this == o); }
