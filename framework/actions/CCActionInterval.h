@@ -63,7 +63,6 @@ public:
 private:
     unsigned int m_uTimes = 0;
     unsigned int m_uTotal = 0;
-    float m_fNextDt = 0;
     CCFiniteTimeAction* m_pInnerAction = nullptr;
 };
 
