@@ -13,6 +13,25 @@ namespace {
 
 constexpr float kDefaultPadding = 5.0f;
 
+// Centres the children in a line on the menu's origin, in child order, padding apart. extent(child) is the
+// child's scaled size along the line; place(child, offset) puts its centre at that offset.
+template <typename Extent, typename Place>
+void alignInLine(CCArray* children, float padding, Extent extent, Place place)
+{
+    if (!children) return;
+    float total = -padding;
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(children, object) total += extent(static_cast<CCNode*>(object)) + padding;
+    float offset = -total / 2.0f;
+    CCARRAY_FOREACH(children, object)
+    {
+        CCNode* child = static_cast<CCNode*>(object);
+        const float size = extent(child);
+        place(child, offset + size / 2.0f);
+        offset += size + padding;
+    }
+}
+
 }  // namespace
 
 CCMenu::CCMenu()
@@ -171,44 +190,19 @@ void CCMenu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPa
 
 void CCMenu::alignItemsVerticallyWithPadding(float padding)
 {
-    if (!m_pChildren) return;
-    float height = -padding;
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(m_pChildren, object)
-    {
-        CCNode* child = static_cast<CCNode*>(object);
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    }
-    float y = height / 2.0f;
-    CCARRAY_FOREACH(m_pChildren, object)
-    {
-        CCNode* child = static_cast<CCNode*>(object);
-        const float h = child->getContentSize().height * child->getScaleY();
-        child->setPosition(CCPoint(0, y - h / 2.0f));
-        y -= h + padding;
-    }
+    // Top to bottom: the line runs down, so offsets are mirrored (0 - offset keeps a centred child at +0).
+    alignInLine(
+        m_pChildren, padding, [](CCNode* child) { return child->getContentSize().height * child->getScaleY(); },
+        [](CCNode* child, float offset) { child->setPosition(CCPoint(0, 0.0f - offset)); });
 }
 
 void CCMenu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
 
 void CCMenu::alignItemsHorizontallyWithPadding(float padding)
 {
-    if (!m_pChildren) return;
-    float width = -padding;
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(m_pChildren, object)
-    {
-        CCNode* child = static_cast<CCNode*>(object);
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    }
-    float x = -width / 2.0f;
-    CCARRAY_FOREACH(m_pChildren, object)
-    {
-        CCNode* child = static_cast<CCNode*>(object);
-        const float w = child->getContentSize().width * child->getScaleX();
-        child->setPosition(CCPoint(x + w / 2.0f, 0));
-        x += w + padding;
-    }
+    alignInLine(
+        m_pChildren, padding, [](CCNode* child) { return child->getContentSize().width * child->getScaleX(); },
+        [](CCNode* child, float offset) { child->setPosition(CCPoint(offset, 0)); });
 }
 
 void CCMenu::setColor(const ccColor3B& color)
