@@ -506,10 +506,6 @@ void LevelLayer::afterClear(int col, int row, int count) {
 
 bool LevelLayer::isBoardStuck() const { return bottle::isBoardStuck(tagGrid(), rules_); }
 
-bool LevelLayer::swapWouldMatch(int c1, int r1, int c2, int r2) const {
-  return bottle::swapMakesGroup(tagGrid(), rules_, {c1, r1}, {c2, r2});
-}
-
 void LevelLayer::update(float dt) {
   if (hudStale_) refreshHud();
   doubleTapTimer_ -= dt;

@@ -75,7 +75,6 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
 
   // Board state.
   bool isBoardStuck() const;
-  bool swapWouldMatch(int c1, int r1, int c2, int r2) const;
 
   // Undo.
   void xferState(core::xfer::VirtualBase& transfer);

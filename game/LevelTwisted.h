@@ -106,7 +106,6 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
 
   // For the owner and tests.
   const LevelData& getLevel() const { return level_; }
-  LevelData& editLevel() { return level_; }
   Stone* stoneAt(int column, int row) const { return isOnBoard(column, row) ? grid_[column][row] : nullptr; }
   Stone* getHeldStone() const { return heldStone_; }
   const std::string& getLevelName() const { return levelName_; }
@@ -119,7 +118,6 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
   int getEditorPage() const { return editorPage_; }
   int getTileSelection() const { return tileSelection_; }
   int getBlockSelection() const { return blockSelection_; }
-  int getConnectionSelection() const { return connectionSelection_; }
   // The popup this layer has open (the newest), or null.
   MenuLayer* getOpenPopup() const;
 

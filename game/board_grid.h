@@ -30,11 +30,6 @@ class Grid {
   T& at(Cell cell) { return cells_[cell.col][cell.row]; }
   const T& at(Cell cell) const { return cells_[cell.col][cell.row]; }
 
-  bool isEmpty(int col, int row) const { return cells_[col][row] == T{}; }
-
-  void fill(const T& value) {
-    for (auto& column : cells_) column.fill(value);
-  }
   void exchange(Cell a, Cell b) { std::swap(at(a), at(b)); }
 
   bool operator==(const Grid&) const = default;
