@@ -138,6 +138,8 @@ class LevelLayerTest : public game_support::GameStageTest {
   void SetUp() override {
     GameStageTest::SetUp();
     setenv("XDG_DATA_HOME", resources.path().c_str(), 1);
+    // A fixed deal: the point-bonus case is skipped on boards where its second tap pays the bonus.
+    setenv("BRELLOQUIN_SEED", "1", 1);
     setSoundOn(false);
     particle_fixture::Keys goal = particle_fixture::basicKeys();
     goal["duration"] = "1.5";
@@ -149,6 +151,7 @@ class LevelLayerTest : public game_support::GameStageTest {
   void TearDown() override {
     purgeParticleCache();
     GameStageTest::TearDown();
+    unsetenv("BRELLOQUIN_SEED");
     unsetenv("XDG_DATA_HOME");
   }
 
