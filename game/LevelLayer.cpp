@@ -16,6 +16,7 @@
 #include "framework/sprites/CCSprite.h"
 #include "framework/text/CCLabelBMFont.h"
 #include "framework/text/CCLabelTTF.h"
+#include "game/appear_effect.h"
 #include "game/bottle_draw.h"
 #include "game/bottle_scoring.h"
 #include "game/bottle_touch.h"
@@ -39,8 +40,6 @@ constexpr float kEntryY = (bottle::kRows - 1) * kCell + kCell / 2;
 constexpr float kFallSpeed = 1000.0f;
 constexpr float kDoubleTapTime = 0.5f;
 constexpr float kBottleFillSoundGap = 0.5f;
-constexpr float kAppearTime = 0.2f;
-constexpr float kAppearScale = 8.0f;
 constexpr GLubyte kFadedOpacity = 128;
 constexpr GLubyte kHeldOpacity = 200;
 constexpr const char* kPointsFont = "playtime_40.fnt";
@@ -483,10 +482,7 @@ void LevelLayer::startPointBonus(int bricks) {
   if (!cell) return;  // never take a cell that already shows one: its sprite would be orphaned
   CCSprite* sprite = makeSprite(def->image);
   sprite->setPosition(cellCentre(cell->col, cell->row));
-  sprite->setScale(kAppearScale);
-  sprite->runAction(CCScaleTo::create(kAppearTime, 1.0f));
-  sprite->setOpacity(0);
-  sprite->runAction(CCFadeIn::create(kAppearTime));
+  appear(sprite);
   addChild(sprite, kPointBonusZ);
   pointBonus_.at(*cell) = sprite;
   pointBonusTime_.at(*cell) = static_cast<float>(def->time);
@@ -566,10 +562,7 @@ void LevelLayer::dropHitComboBonus() {
     if (!drop) continue;
     CCSprite* sprite = makeBonusSprite(drop->bonus);
     sprite->setPosition(CCPoint(drop->col * kCell + kCell / 2, kEntryY));
-    sprite->setScale(kAppearScale);
-    sprite->runAction(CCScaleTo::create(kAppearTime, 1.0f));
-    sprite->setOpacity(0);
-    sprite->runAction(CCFadeIn::create(kAppearTime));
+    appear(sprite);
     playIniSample(bonusSections_[drop->bonus].c_str(), "sample_appear", 0);
     addChild(sprite);
     grid_.at(drop->col, drop->row) = sprite;

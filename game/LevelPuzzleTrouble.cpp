@@ -8,6 +8,7 @@
 #include "app/ini_store.h"
 #include "app/play_sample.h"
 #include "framework/cocos2d.h"
+#include "game/appear_effect.h"
 #include "game/ini_lookup.h"
 #include "game/layer_hud.h"
 #include "game/particle_cache.h"
@@ -32,16 +33,6 @@ constexpr GLubyte kFadedOpacity = 100;
 constexpr GLubyte kDyingBelow = 128;
 constexpr float kDoubleTapSeconds = 0.5f;
 constexpr float kSpawnWaitSeconds = 2.0f;
-constexpr float kAppearScale = 8.0f;
-constexpr float kAppearSeconds = 0.2f;
-
-// A sprite growing in from scale 8 while it fades in, as bonus bricks and point bonuses appear.
-void appear(CCSprite* sprite) {
-  sprite->setScale(kAppearScale);
-  sprite->setOpacity(0);
-  sprite->runAction(CCScaleTo::create(kAppearSeconds, 1.0f));
-  sprite->runAction(CCFadeIn::create(kAppearSeconds));
-}
 
 }  // namespace
 
