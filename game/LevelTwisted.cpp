@@ -231,9 +231,9 @@ void LevelTwisted::buildBoard() {
   while (getChildByTag(kWallMarkerTag)) removeChildByTag(kWallMarkerTag, true);
   for (int row = 0; row < kPuzzleRows; ++row)
     for (int column = 0; column < kPuzzleColumns; ++column) {
-      if (Stone* old = grid_[column][row]) {
+      if (Stone* old = grid_.at(column, row)) {
         if (old == heldStone_) heldStone_ = nullptr;
-        grid_[column][row] = nullptr;
+        grid_.at(column, row) = nullptr;
         removeChild(old, true);
       }
       const LevelCell& cell = level_.cells[column][row];
@@ -243,7 +243,7 @@ void LevelTwisted::buildBoard() {
           stone->setConnections(cell.connections);
           if (cell.moveLimit >= 0) stone->setMoveLimit(cell.moveLimit);
           addChild(stone, 0);
-          grid_[column][row] = stone;
+          grid_.at(column, row) = stone;
           placeStone(column, row);
         }
       }
@@ -267,7 +267,7 @@ PuzzleBoard LevelTwisted::boardView() const {
   PuzzleBoard board;
   for (int column = 0; column < kPuzzleColumns; ++column)
     for (int row = 0; row < kPuzzleRows; ++row)
-      if (const Stone* stone = grid_[column][row])
+      if (const Stone* stone = grid_.at(column, row))
         board.at(column, row) = StoneView{stone->getKind(), stone->getConnections()};
   return board;
 }
@@ -285,7 +285,7 @@ void LevelTwisted::glueGroup(int column, int row) {
   if (n == 0 || n < level_.glue) return;
   for (int c = 0; c < kPuzzleColumns; ++c)
     for (int r = 0; r < kPuzzleRows; ++r)
-      if (search_.inGroup(c, r) && grid_[c][r]) grid_[c][r]->setLocked(true);
+      if (search_.inGroup(c, r) && grid_.at(c, r)) grid_.at(c, r)->setLocked(true);
 }
 
 int LevelTwisted::resolveGroup(int column, int row) {
@@ -293,7 +293,7 @@ int LevelTwisted::resolveGroup(int column, int row) {
   if (n == 0 || n < level_.connect) return 0;
   for (int c = 0; c < kPuzzleColumns; ++c)
     for (int r = 0; r < kPuzzleRows; ++r) {
-      Stone* stone = grid_[c][r];
+      Stone* stone = grid_.at(c, r);
       if (!search_.inGroup(c, r) || !stone) continue;
       const int kind = stone->getKind();
       const int next = resolvedKind(kind, c, r, level_);
@@ -303,7 +303,7 @@ int LevelTwisted::resolveGroup(int column, int row) {
           heldStone_ = nullptr;
           touchId_ = -1;
         }
-        grid_[c][r] = nullptr;
+        grid_.at(c, r) = nullptr;
         removeChild(stone, true);
         continue;
       }
@@ -320,9 +320,9 @@ int LevelTwisted::resolveGroup(int column, int row) {
 
 void LevelTwisted::updateVisibleStones() {
   int count = 0;
-  for (auto& column : grid_)
-    for (Stone* stone : column)
-      if (stone && isStoneKind(stone->getKind())) {
+  for (int column = 0; column < kPuzzleColumns; ++column)
+    for (int row = 0; row < kPuzzleRows; ++row)
+      if (Stone* stone = grid_.at(column, row); stone && isStoneKind(stone->getKind())) {
         ++count;
         stone->setHidden(false);
       }
@@ -336,11 +336,11 @@ void LevelTwisted::hideRandomStone() {
   bool candidate[kPuzzleColumns][kPuzzleRows] = {};
   for (int c = 0; c < kPuzzleColumns; ++c)
     for (int r = 0; r < kPuzzleRows; ++r) {
-      const Stone* stone = grid_[c][r];
+      const Stone* stone = grid_.at(c, r);
       candidate[c][r] = stone && stone != heldStone_ && isStoneKind(stone->getKind()) && !stone->isHidden();
     }
   const int square = squareToHide(candidate, column, row);
-  if (square >= 0) grid_[square % kPuzzleColumns][square / kPuzzleColumns]->setHidden(true);
+  if (square >= 0) grid_.at(square % kPuzzleColumns, square / kPuzzleColumns)->setHidden(true);
 }
 
 MenuLayer* LevelTwisted::getOpenPopup() const {
@@ -397,7 +397,7 @@ bool LevelTwisted::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     return true;
   }
 
-  Stone* stone = grid_[heldColumn_][heldRow_];
+  Stone* stone = grid_.at(heldColumn_, heldRow_);
   if (stone && stone->canMove()) {
     heldStone_ = stone;
     stone->setOpacity(255);
@@ -428,7 +428,7 @@ void LevelTwisted::playTouchMoved(CCTouch* touch) {
   DragTarget target =
       dragTarget(p.x, p.y, heldColumn_, heldRow_, stone->canMoveHorizontally(), stone->canMoveVertically());
   if (target.step) {
-    if (!grid_[target.column][target.row]) {
+    if (!grid_.at(target.column, target.row)) {
       stepHeldStone(target.column, target.row, touch);
     } else {
       target = leanTowards(target, heldColumn_, heldRow_);
@@ -442,10 +442,10 @@ void LevelTwisted::playTouchMoved(CCTouch* touch) {
 
 void LevelTwisted::stepHeldStone(int column, int row, CCTouch* touch) {
   Stone* stone = heldStone_;
-  grid_[heldColumn_][heldRow_] = nullptr;
+  grid_.at(heldColumn_, heldRow_) = nullptr;
   heldColumn_ = column;
   heldRow_ = row;
-  grid_[column][row] = stone;
+  grid_.at(column, row) = stone;
   stone->setOpacity(255);
   if (stone->getMoveLimit() > 0) stone->setMoveLimit(stone->getMoveLimit() - 1);
   ++movesUsed_;
@@ -455,7 +455,7 @@ void LevelTwisted::stepHeldStone(int column, int row, CCTouch* touch) {
 
   const int n = resolveGroup(column, row);
   if (n == 0) glueGroup(column, row);
-  if (heldStone_ && grid_[heldColumn_][heldRow_] != heldStone_) {
+  if (heldStone_ && grid_.at(heldColumn_, heldRow_) != heldStone_) {
     heldStone_ = nullptr;
     touchId_ = -1;
   }

@@ -106,7 +106,7 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
 
   // For the owner and tests.
   const LevelData& getLevel() const { return level_; }
-  Stone* stoneAt(int column, int row) const { return isOnBoard(column, row) ? grid_[column][row] : nullptr; }
+  Stone* stoneAt(int column, int row) const { return isOnBoard(column, row) ? grid_.at(column, row) : nullptr; }
   Stone* getHeldStone() const { return heldStone_; }
   const std::string& getLevelName() const { return levelName_; }
   int getMovesUsed() const { return movesUsed_; }
@@ -141,7 +141,7 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
   int heldColumn_ = 0;
   int heldRow_ = 0;
   Random random_;
-  Stone* grid_[kPuzzleColumns][kPuzzleRows] = {};
+  board::Grid<Stone*, kPuzzleColumns, kPuzzleRows> grid_;
   ConnectionSearch search_;
   LevelData level_;
   float timeLeft_ = 0;
