@@ -13,13 +13,7 @@ class DirectorTest : public fwtest::StageTest {
 // A scene that logs its lifecycle, its updates and its destruction.
 class LoggingScene : public fwtest::LifecycleLogger<CCScene> {
 public:
-    static LoggingScene* create(const std::string& name)
-    {
-        LoggingScene* scene = new LoggingScene(name);
-        scene->init();
-        scene->autorelease();
-        return scene;
-    }
+    static LoggingScene* create(const std::string& name) { return fwtest::createLogger<LoggingScene>(name); }
     using LifecycleLogger::LifecycleLogger;
     ~LoggingScene() override { eventLog().push_back(m_name + ".dtor"); }
     bool init() override

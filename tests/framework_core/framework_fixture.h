@@ -44,6 +44,16 @@ protected:
     std::string m_name;
 };
 
+// A fresh, initialised, autoreleased logger of type T named name.
+template <typename T>
+T* createLogger(const std::string& name)
+{
+    T* node = new T(name);
+    node->init();
+    node->autorelease();
+    return node;
+}
+
 class RecordingApplication : public cocos2d::CCApplication {
 public:
     bool applicationDidFinishLaunching() override { return true; }

@@ -100,12 +100,7 @@ TEST_F(NodeTest, UnevenScaleReadsTheXScale)
 class LifecycleNode : public fwtest::LifecycleLogger<CCNode> {
 public:
     using LifecycleLogger::LifecycleLogger;
-    static LifecycleNode* create(const char* name)
-    {
-        LifecycleNode* node = new LifecycleNode(name);
-        node->autorelease();
-        return node;
-    }
+    static LifecycleNode* create(const char* name) { return fwtest::createLogger<LifecycleNode>(name); }
 };
 
 TEST_F(NodeTest, EnterAndExitRunTopDownOncePerStageVisit)

@@ -18,13 +18,7 @@ namespace {
 
 class LoggingScene : public fwtest::LifecycleLogger<CCScene> {
 public:
-    static LoggingScene* create(const std::string& name)
-    {
-        LoggingScene* scene = new LoggingScene(name);
-        scene->init();
-        scene->autorelease();
-        return scene;
-    }
+    static LoggingScene* create(const std::string& name) { return fwtest::createLogger<LoggingScene>(name); }
     using LifecycleLogger::LifecycleLogger;
     ~LoggingScene() override { eventLog().push_back(m_name + ".destroyed"); }
 };
