@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/actions/CCAction.h"
+#include "framework/director/target_entry_sweep.h"
 #include "framework/nodes/CCNode.h"
 
 namespace cocos2d {
@@ -179,17 +180,7 @@ void CCActionManager::update(float dt)
     m_bHasEmptyElements = false;
 
     std::vector<CCObject*> toRelease;
-    for (size_t i = 0; i < m_elements.size();) {
-        Element* element = m_elements[i];
-        if (!element->actions.empty()) {
-            ++i;
-            continue;
-        }
-        m_elements.erase(m_elements.begin() + (long)i);
-        m_index.erase(element->target);
-        toRelease.push_back(element->target);
-        delete element;
-    }
+    sweepTargetEntries(m_elements, m_index, toRelease, [](const Element* element) { return element->actions.empty(); });
     for (CCObject* target : toRelease) target->release();
 }
 

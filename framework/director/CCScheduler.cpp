@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/director/target_entry_sweep.h"
 #include "framework/platform/CCApplication.h"
 
 namespace cocos2d {
@@ -242,17 +243,8 @@ void CCScheduler::update(float dt)
 void CCScheduler::compactAfterUpdate()
 {
     std::vector<CCObject*> toRelease;
-    for (size_t i = 0; i < m_updates.size();) {
-        UpdateEntry* entry = m_updates[i];
-        if (!entry->markedForDeletion) {
-            ++i;
-            continue;
-        }
-        m_updates.erase(m_updates.begin() + (long)i);
-        m_updateIndex.erase(entry->target);
-        toRelease.push_back(entry->target);
-        delete entry;
-    }
+    sweepTargetEntries(m_updates, m_updateIndex, toRelease,
+                       [](const UpdateEntry* entry) { return entry->markedForDeletion; });
     std::vector<UpdateEntry*> pending;
     pending.swap(m_pendingUpdates);
     for (UpdateEntry* entry : pending) {
@@ -264,21 +256,13 @@ void CCScheduler::compactAfterUpdate()
             insertUpdate(entry);
         }
     }
-    for (size_t i = 0; i < m_timerTargets.size();) {
-        TimerTarget* timerTarget = m_timerTargets[i];
+    sweepTargetEntries(m_timerTargets, m_timerIndex, toRelease, [](TimerTarget* timerTarget) {
         auto& timers = timerTarget->timers;
         timers.erase(std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.markedForDeletion; }),
                      timers.end());
         if (timers.empty()) timerTarget->markedForDeletion = true;
-        if (!timerTarget->markedForDeletion) {
-            ++i;
-            continue;
-        }
-        m_timerTargets.erase(m_timerTargets.begin() + (long)i);
-        m_timerIndex.erase(timerTarget->target);
-        toRelease.push_back(timerTarget->target);
-        delete timerTarget;
-    }
+        return timerTarget->markedForDeletion;
+    });
     // Released last, once the tables are consistent: a release may destroy a node whose destructor calls back.
     for (CCObject* target : toRelease) target->release();
 }
