@@ -17,6 +17,10 @@ std::string lower(std::string s) {
 
 // Runs a fontconfig match and returns the file and face index of the best font.
 bool matchFont(FcPattern* pattern, std::string& path, int& index) {
+    // Fontconfig parses its configuration and maps its caches here, on the first system-font lookup, so text
+    // drawn only in bundled fonts never pays for it.
+    static const bool started = FcInit() == FcTrue;
+    if (!started) return false;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -48,7 +52,6 @@ FontLibrary::FontLibrary() {
         std::fprintf(stderr, "fonts: FreeType failed to start\n");
         m_library = nullptr;
     }
-    FcInit();
 }
 
 FontLibrary::~FontLibrary() {
