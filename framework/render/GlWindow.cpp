@@ -28,6 +28,8 @@ std::unique_ptr<GlWindow> GlWindow::create(int width, int height, const std::str
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // A new context becomes current at once: textures only the old one holds are read back while it still is.
+    if (Renderer::instance().isReady()) Renderer::instance().keepTexturePixelsOnCpu();
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context || SDL_GL_MakeCurrent(w->m_window, w->m_context) != 0 || !Renderer::instance().initGL()) {
         std::fprintf(stderr, "window: no usable OpenGL 2.1 context: %s\n", SDL_GetError());

@@ -49,7 +49,31 @@ unsigned GpuTexture::glName() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  m_renderable || m_pixels.empty() ? nullptr : m_pixels.data());
     renderer.forgetBoundTexture();
+    // GL keeps its own copy (in main memory with a software driver), so ours would only double the footprint.
+    // Only a texture the renderer can reach again (shared ownership) may drop it: it is read back on shutdown.
+    if (!m_renderable && !m_pixels.empty() && !weak_from_this().expired()) {
+        std::vector<uint8_t>().swap(m_pixels);
+        m_pixelsOnGpuOnly = true;
+        renderer.rememberUploaded(weak_from_this());
+    }
     return m_name;
+}
+
+const std::vector<uint8_t>& GpuTexture::pixels() {
+    keepPixelsOnCpu();
+    return m_pixels;
+}
+
+void GpuTexture::keepPixelsOnCpu() {
+    if (!m_pixelsOnGpuOnly) return;
+    Renderer& renderer = Renderer::instance();
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+    m_pixelsOnGpuOnly = false;
+    if (!m_name || !renderer.isReady() || m_contextGeneration != renderer.contextGeneration()) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+    renderer.forgetBoundTexture();
 }
 
 }  // namespace cocos2d::render

@@ -111,8 +111,23 @@ bool Renderer::initGL() {
     return true;
 }
 
+void Renderer::rememberUploaded(std::weak_ptr<GpuTexture> texture) {
+    if (m_gpuOnlyTextures.size() >= m_gpuOnlyPruneAt) {
+        std::erase_if(m_gpuOnlyTextures, [](const std::weak_ptr<GpuTexture>& t) { return t.expired(); });
+        m_gpuOnlyPruneAt = std::max<size_t>(64, m_gpuOnlyTextures.size() * 2);
+    }
+    m_gpuOnlyTextures.push_back(std::move(texture));
+}
+
+void Renderer::keepTexturePixelsOnCpu() {
+    for (const std::weak_ptr<GpuTexture>& weak : m_gpuOnlyTextures)
+        if (const TexturePtr texture = weak.lock()) texture->keepPixelsOnCpu();
+    m_gpuOnlyTextures.clear();
+}
+
 void Renderer::shutdownGL() {
     if (!m_ready) return;
+    keepTexturePixelsOnCpu();
     m_commands.clear();
     m_vertices.clear();
     m_executed = 0;

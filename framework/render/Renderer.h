@@ -38,8 +38,13 @@ public:
 
     // With a current GL 2.1 context: loads GL entry points, builds shaders and buffers. False when unusable.
     bool initGL();
-    // Before the context goes away: frees GL objects. Textures re-upload under the next context.
+    // Before the context goes away (it must still be current): frees GL objects and reads back the pixels of
+    // textures only GL holds. Textures re-upload under the next context.
     void shutdownGL();
+    // A texture whose pixels now live only in GL under the current context.
+    void rememberUploaded(std::weak_ptr<GpuTexture> texture);
+    // Reads back every remembered texture that is still alive; the current context must be the renderer's.
+    void keepTexturePixelsOnCpu();
     bool isReady() const { return m_ready; }
     uint64_t contextGeneration() const { return m_generation; }
 
@@ -133,6 +138,8 @@ private:
     bool m_forceRedraw = true;
     bool m_frameDirty = false;  // something was executed mid-frame, so the frame cannot be skipped
     std::vector<Target> m_targets;
+    std::vector<std::weak_ptr<GpuTexture>> m_gpuOnlyTextures;
+    size_t m_gpuOnlyPruneAt = 64;
 
     Mat4 m_currentMatrix;
     std::vector<Mat4> m_matrices;

@@ -151,3 +151,34 @@ TEST_F(RendererTest, RenderTargetFeedsATexture) {
     EXPECT_EQ(pixel(4, 4)[1], 255);
     EXPECT_EQ(pixel(28, 4)[1], 0);
 }
+
+TEST_F(RendererTest, UploadedTextureKeepsItsPixelsAcrossNewContexts) {
+    // Once uploaded, GL holds the only copy of the pixels; every way the context can go must bring them back.
+    const std::vector<uint8_t> texels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto tex = std::make_shared<GpuTexture>(2, 2, texels);
+    auto drawAndCheck = [&] {
+        begin();
+        auto textured = quad(0, 0, 64, 64, 255, 255, 255);
+        renderer->drawQuads(tex, kBlendPremultiplied, textured.data(), 1, QuadStats::Sprite);
+        ASSERT_TRUE(renderer->endFrame());
+        EXPECT_GT(pixel(4, 60)[0], 230) << "top-left texel is red";
+        EXPECT_GT(pixel(60, 60)[1], 230) << "top-right texel is green";
+        EXPECT_EQ(pixel(60, 4)[0], pixel(60, 4)[2]) << "bottom-right texel is white";
+        EXPECT_GT(pixel(60, 4)[2], 230) << "bottom-right texel is white";
+    };
+
+    drawAndCheck();
+    window.reset();  // the window's context goes
+    EXPECT_EQ(tex->pixels(), texels);
+    window = GlWindow::create(kSize, kSize, "renderer test");
+    ASSERT_NE(window, nullptr);
+    drawAndCheck();
+
+    // A second window made while the first still exists takes the renderer over.
+    auto replacement = GlWindow::create(kSize, kSize, "renderer test");
+    ASSERT_NE(replacement, nullptr);
+    drawAndCheck();
+
+    EXPECT_EQ(tex->pixels(), texels) << "read back while the context is current";
+    replacement.reset();
+}
