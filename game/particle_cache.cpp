@@ -36,11 +36,5 @@ cocos2d::CCParticleSystemQuad* createParticle(const char* file) {
     if (!description) return nullptr;
     g_particleCache.emplace(file, description);
   }
-  auto* system = new cocos2d::CCParticleSystemQuad();
-  if (!system->initWithDictionary(description, "")) {
-    delete system;
-    return nullptr;
-  }
-  system->autorelease();
-  return system;
+  return cocos2d::CCParticleSystemQuad::createWithDictionary(description);
 }
