@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
+#include <string>
 
 #include "app/ini_store.h"
 #include "framework/cocos2d.h"
@@ -14,24 +14,9 @@ using namespace cocos2d;
 
 namespace {
 
-// Five colours of equal weight: many clearable groups, so the hints are busy.
-const char* const kIni = R"([game_hints]
-hint_delay=-1
-bricks_to_complete=60
-brick(1)=brick_a
-chance(1)=10
-brick(2)=brick_b
-chance(2)=10
-brick(3)=brick_c
-chance(3)=10
-brick(4)=brick_d
-chance(4)=10
-brick(5)=brick_e
-chance(5)=10
-
-[game_idle]
-hint_delay=100000
-bricks_to_complete=60
+// Five colours of equal weight: many clearable groups, so the hints are busy. Both games share the bricks and
+// differ only in how soon hints show.
+const char* const kBricks = R"(bricks_to_complete=60
 brick(1)=brick_a
 chance(1)=10
 brick(2)=brick_b
@@ -44,6 +29,10 @@ brick(5)=brick_e
 chance(5)=10
 )";
 
+std::string gameSections() {
+  return std::string("[game_hints]\nhint_delay=-1\n") + kBricks + "\n[game_idle]\nhint_delay=100000\n" + kBricks;
+}
+
 constexpr int kFrames = 60;
 
 double g_idleSecondsPerFrame = 0;
@@ -51,7 +40,8 @@ double g_idleSecondsPerFrame = 0;
 double runFrames(benchmark::State& state, const char* section) {
   IniStore& store = getIniStore();
   store.sections.clear();
-  parseIni(kIni, std::strlen(kIni), store);
+  const std::string ini = gameSections();
+  parseIni(ini.data(), ini.size(), store);
   CCDirector* director = CCDirector::sharedDirector();
   director->setWinSize(CCSize(640, 860));
   CCScene* scene = CCScene::create();
