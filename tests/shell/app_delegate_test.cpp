@@ -6,7 +6,6 @@
 
 #include "app/data_folder.h"
 #include "app/menu_function.h"
-#include "app/shell/AppDelegate.h"
 #include "app/variant_toggle.h"
 #include "framework/text/CCLabelTTF.h"
 #include "framework/text/CCTextFieldTTF.h"
@@ -17,6 +16,7 @@
 #include "menu/highscore_labels.h"
 #include "menu/highscore_scene.h"
 #include "menu/highscore_table.h"
+#include "shell/AppDelegate.h"
 #include "tests/menu/menu_stage.h"
 
 using namespace cocos2d;

@@ -8,8 +8,8 @@
 
 #include "analytics/curl_global.h"
 #include "app/ini_store.h"
-#include "app/shell/AppDelegate.h"
 #include "app/update_check.h"
+#include "shell/AppDelegate.h"
 #include "tests/foundation/test_support.h"
 #include "tests/net/analytics_fixture.h"
 #include "tests/net/loopback_server.h"

@@ -1,4 +1,4 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
 #include <atomic>
 #include <csignal>
@@ -11,18 +11,18 @@
 #include "app/format_string.h"
 #include "app/ini_store.h"
 #include "app/play_sample.h"
-#include "app/shell/scene_factories.h"
 #include "app/update_check.h"
 #include "app/variant_toggle.h"
 #include "framework/director/CCDirector.h"
 #include "framework/platform/CCEGLView.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
-#include "menu/transitions.h"
 #include "menu/highscore_entry_scene.h"
-#include "menu/highscore_scene.h"
 #include "menu/highscore_labels.h"
+#include "menu/highscore_scene.h"
+#include "menu/transitions.h"
 #include "os/message_box.h"
+#include "shell/scene_factories.h"
 
 using namespace cocos2d;
 

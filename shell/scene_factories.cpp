@@ -1,4 +1,4 @@
-#include "app/shell/scene_factories.h"
+#include "shell/scene_factories.h"
 
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"

@@ -9,12 +9,12 @@
 #include "app/ad_mode.h"
 #include "app/app_settings.h"
 #include "app/launch_options.h"
-#include "app/shell/AppDelegate.h"
 #include "app/update_check.h"
 #include "framework/platform/CCEGLView.h"
 #include "os/desktop_size.h"
 #include "os/display_connection.h"
 #include "os/url_opener.h"
+#include "shell/AppDelegate.h"
 
 int main(int argc, char** argv) {
   // Before any thread: the version check and the analytics client share libcurl's global state.
