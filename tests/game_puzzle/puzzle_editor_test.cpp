@@ -1,6 +1,8 @@
 // The level editor through its touches and commands, its test play, and the level chooser.
 #include <gtest/gtest.h>
 
+#include "app/ini_store.h"
+#include "app/reload_registry.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
 #include "game/level_file.h"
@@ -235,6 +237,45 @@ TEST_F(LevelEditor, RetryInATestPlayStartsAFreshCopy) {
   EXPECT_EQ(runningLayer(), layer);
 }
 
+TEST_F(LevelEditor, TheFilePopupStandsAboveWallMarkers) {
+  edit("type(8)=0 . . . . . . .\nwall(0)=# # # # # # # #\n");
+  ASSERT_NE(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
+  click("editor_file");
+  MenuLayer* popup = layer->getOpenPopup();
+  ASSERT_NE(popup, nullptr);
+  cocos2d::CCObject* child = nullptr;
+  CCARRAY_FOREACH(layer->getChildren(), child) {
+    auto* node = dynamic_cast<cocos2d::CCNode*>(child);
+    if (node != popup) {
+      EXPECT_LT(node->getZOrder(), popup->getZOrder()) << "tag " << node->getTag();
+    }
+  }
+}
+
+TEST_F(LevelEditor, AReloadShowsThePagesButtonsAndTheTitleAgain) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_moves");
+  click("block5");
+  reloadAll();
+  frame();
+  EXPECT_EQ(nodeText(button("level")), "3");
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_FLOAT_EQ(button(("tile" + std::to_string(i)).c_str())->getScale(), 0.0f) << i;
+    EXPECT_FLOAT_EQ(button(("conn" + std::to_string(i)).c_str())->getScale(), 0.0f) << i;
+  }
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_FLOAT_EQ(button(("block" + std::to_string(i)).c_str())->getScale(), 1.0f) << i;
+    EXPECT_EQ(button(("block" + std::to_string(i)).c_str())->numberOfRunningActions() > 0, i == 5) << i;
+  }
+  click("edit_tile");
+  click("tile12");
+  reloadAll();
+  frame();
+  EXPECT_FLOAT_EQ(button("block0")->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(button("tile0")->getScale(), 0.75f);
+  EXPECT_GT(button("tile12")->numberOfRunningActions(), 0u);
+}
+
 TEST_F(LevelEditor, GameOverReturnsToTheChooser) {
   edit("");
   click("game_over");
@@ -280,13 +321,73 @@ TEST_F(LevelChooser, TypesUpToThreeDigitsAndClears) {
 }
 
 TEST_F(LevelChooser, GoStoresTheNumberAndStartsThatLevel) {
+  writeFile(dataPath("level07"), "[level07]\ntype(8)=0 . . . . . . .\n");
   open();
   click("num_0");
   click("num_7");
   click("go");
   frame();
   EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("07"));
-  EXPECT_NE(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
+  auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getName(), "level07") << "leading zeros stay in the name";
+}
+
+TEST_F(LevelChooser, ALevelWithoutSectionOrFileIsNotStarted) {
+  open();
+  for (const char* key : {"num_1", "num_2", "num_3"}) click(key);
+  click("go");
+  frame();
+  ASSERT_EQ(director->getRunningScene(), chooser);
+  EXPECT_EQ(label(), getIniValue("misc", "missing_level", 0, "<?>"));
+  EXPECT_NE(label(), "123");
+  EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("123")) << "the number is still kept";
+  click("num_5");
+  EXPECT_EQ(label(), "5") << "typing starts a new number";
+
+  // A level file of that number in the data folder makes it a level.
+  writeFile(dataPath("level123"), "[level123]\ntype(8)=0 . . . . . . .\n");
+  click("clear");
+  for (const char* key : {"num_1", "num_2", "num_3"}) click(key);
+  click("go");
+  frame();
+  auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getName(), "level123");
+}
+
+TEST_F(LevelChooser, NextLevelAfterTheLastLevelLeadsBackToTheChooser) {
+  struct Case {
+    const char* level;
+    const char* next;  // the game started, or empty for the chooser
+  };
+  // Two edited levels after the shipped ones.
+  writeFile(dataPath("level20"), "[level20]\ntype(8)=0 . . . . . . .\n");
+  writeFile(dataPath("level21"), "[level21]\ntype(8)=1 . . . . . . .\n");
+  for (const Case& c : {Case{"level11", "level12"}, Case{"level12", ""}, Case{"level20", "level21"},
+                        Case{"level21", ""}}) {
+    SCOPED_TRACE(c.level);
+    ASSERT_NE(start(c.level, "", false), nullptr);
+    layer->onClick(hud, nullptr, "next_level");
+    frame();
+    auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+    if (*c.next) {
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->getName(), c.next);
+    } else {
+      EXPECT_EQ(game, nullptr);
+      EXPECT_NE(dynamic_cast<ChooseLevelScene*>(director->getRunningScene()), nullptr);
+    }
+  }
+}
+
+TEST_F(LevelChooser, AReloadShowsTheTypedNumberAgain) {
+  open();
+  click("num_4");
+  click("num_2");
+  reloadAll();
+  frame();
+  EXPECT_EQ(label(), "42");
 }
 
 TEST_F(LevelChooser, EditLevelOpensTheEditorOnThatLevel) {
