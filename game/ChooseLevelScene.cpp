@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/ini_store.h"
-
 #include "framework/director/CCDirector.h"
 #include "framework/nodes/CCProtocols.h"
 #include "game/GameScene.h"

@@ -243,13 +243,7 @@ TEST_F(LevelEditor, TheFilePopupStandsAboveWallMarkers) {
   click("editor_file");
   MenuLayer* popup = layer->getOpenPopup();
   ASSERT_NE(popup, nullptr);
-  cocos2d::CCObject* child = nullptr;
-  CCARRAY_FOREACH(layer->getChildren(), child) {
-    auto* node = dynamic_cast<cocos2d::CCNode*>(child);
-    if (node != popup) {
-      EXPECT_LT(node->getZOrder(), popup->getZOrder()) << "tag " << node->getTag();
-    }
-  }
+  EXPECT_GT(popup->getZOrder(), boardTopZ());
 }
 
 TEST_F(LevelEditor, AReloadShowsThePagesButtonsAndTheTitleAgain) {

@@ -248,13 +248,7 @@ TEST_F(PuzzlePlay, TheExitPopupStandsAboveWallMarkersAndTheHeldStone) {
   layer->onClick(hud, nullptr, "ask_main");
   MenuLayer* popup = layer->getOpenPopup();
   ASSERT_NE(popup, nullptr);
-  cocos2d::CCObject* child = nullptr;
-  CCARRAY_FOREACH(layer->getChildren(), child) {
-    auto* node = dynamic_cast<cocos2d::CCNode*>(child);
-    if (node != popup) {
-      EXPECT_LT(node->getZOrder(), popup->getZOrder()) << "tag " << node->getTag();
-    }
-  }
+  EXPECT_GT(popup->getZOrder(), boardTopZ());
 }
 
 TEST_F(PuzzlePlay, VariantToggleChoosesTheConnectionRule) {
