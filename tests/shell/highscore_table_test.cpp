@@ -219,6 +219,30 @@ TEST(HighscoreEntryName, CutsAtFifteenBytesOnAWholeCharacter) {
   }
 }
 
+TEST(HighscoreShownName, InvalidUtf8ShowsAsReplacementsCutLikeAStoredName) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string stored;
+    std::string shown;
+  } cases[] = {
+      {"Anna", "Anna"},
+      {"M\xC3\xBCller", "M\xC3\xBCller"},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD"},
+      {std::string(15, '\xFF'), r + r + r + r + r},
+      {"ab\xE4\xB8", "ab" + r + r},
+      {"abcdefghijklm\xC3", "abcdefghijklm"},
+      {"\xC0\xAF" "etc/passwd", r + r + "etc/passw"},
+  };
+  for (const Case& c : cases) {
+    HighscoreEntry entry{};
+    std::memcpy(entry.name, c.stored.data(), c.stored.size());
+    EXPECT_EQ(shownHighscoreName(entry), c.shown) << c.stored;
+  }
+  HighscoreEntry unterminated;
+  std::memset(unterminated.name, 'N', sizeof unterminated.name);
+  EXPECT_EQ(shownHighscoreName(unterminated), std::string(15, 'N'));
+}
+
 TEST_F(HighscoreFiles, UsernameIsTheTextAndOneNul) {
   ASSERT_TRUE(writeUsername("Lotta Ö"));
   EXPECT_EQ(*test_support::readFile(file("username")), std::string("Lotta Ö\0", 9));
