@@ -669,6 +669,7 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
     level_.glue = optionNumber(nodeText(layer->findNodeById("glue")));
     level_.connect = optionNumber(nodeText(layer->findNodeById("connect")));
     level_.numVisible = optionNumber(nodeText(layer->findNodeById("visible")));
+    boundLevelNumbers(level_);
     removeClickedLayer(layer);
   } else if (std::strncmp(function, "ch_", 3) == 0) {
     if (stepColourEntry(level_, function + 3)) updateColourButtons(layer);

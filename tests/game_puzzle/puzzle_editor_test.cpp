@@ -175,6 +175,26 @@ TEST_F(LevelEditor, OptionsPopupEditsTheNumbersAndTheColourTable) {
   EXPECT_NE(text.find("black(0)=15\n"), std::string::npos) << text;
 }
 
+TEST_F(LevelEditor, OptionsAreKeptWithinWhatALevelReadsBackAs) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_options");
+  MenuLayer* options = layer->getOpenPopup();
+  ASSERT_TRUE(options);
+  const std::pair<const char*, const char*> typed[] = {
+      {"time", "2147483647"}, {"moves", "-2147483648"}, {"glue", "-7"}, {"connect", "100"}, {"visible", "-1"}};
+  for (const auto& [id, text] : typed)
+    dynamic_cast<cocos2d::CCLabelProtocol*>(options->findNodeById(id))->setString(text);
+  click("save_options", options);
+  const LevelData& edited = layer->getLevel();
+  EXPECT_EQ(edited.maxTime, 999);
+  EXPECT_EQ(edited.maxMoves, 0);
+  EXPECT_EQ(edited.glue, 1);
+  EXPECT_EQ(edited.connect, 72);
+  EXPECT_EQ(edited.numVisible, 0);
+  click("save_level");
+  EXPECT_EQ(loadLevelFile("level3"), edited) << "a test play and the saved file agree";
+}
+
 TEST_F(LevelEditor, SavedLevelsPlayAsEdited) {
   edit("type(8)=0 . . . . . . .\n");
   click("tile1");

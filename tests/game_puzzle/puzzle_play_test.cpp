@@ -226,6 +226,22 @@ TEST_F(PuzzlePlay, ClockStandsUnderPopupsAndRunsOutAfterMaxTime) {
   EXPECT_NEAR(framesToLoss, 5.99 * 60, 1);
 }
 
+TEST_F(PuzzlePlay, HostileNumbersAreShownAndCountedAsTheEditorWouldHaveThem) {
+  start("level1", "max_time=2147483647\nmax_moves=-2147483648\nglue=-7\nconnect=-7\ntype(8)=0 . . 1\n", false);
+  EXPECT_EQ(hudText("time"), "999");
+  EXPECT_EQ(hudText("moves"), "0/0");
+  frame();
+  MenuLayer* info = layer->getOpenPopup();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(nodeText(info->findNodeById("time")), "999s");
+  EXPECT_EQ(nodeText(info->findNodeById("moves")), "0");
+  EXPECT_EQ(nodeText(info->findNodeById("glue")), "1");
+  EXPECT_EQ(nodeText(info->findNodeById("connect")), "1");
+  closePopup();
+  frames(61);
+  EXPECT_EQ(hudText("time"), "998") << "the clock counts down";
+}
+
 TEST_F(PuzzlePlay, AnEmptyLevelIsWonAtTheFirstTouchEnd) {
   start("level500", "", false);  // no file and no section
   EXPECT_FALSE(layer->hasStonesLeft());
