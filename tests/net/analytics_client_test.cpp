@@ -211,17 +211,20 @@ TEST_F(AnalyticsClient, AtMostEightRequestsRunAndTheRestWaitInOrder) {
 
 // Waits for work that may block in opening a FIFO. When it has not returned after a few seconds, it is
 // unblocked by opening the other end of the FIFOs (peerFlags) until it returns, so a failing test still ends.
-// True when the work returned by itself.
+// A writing peer closes at once (the reader then sees the end); a reading one stays open until the work has
+// returned (the writer must not write into a pipe without a reader). True when the work returned by itself.
 bool returnedByItself(std::future<void>& work, const std::vector<std::string>& fifos, int peerFlags) {
   if (work.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
-  std::vector<int> peers;
+  std::vector<int> readers;
   while (work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
     for (const std::string& fifo : fifos) {
       const int fd = ::open(fifo.c_str(), peerFlags | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) peers.push_back(fd);
+      if (fd < 0) continue;
+      if (peerFlags == O_RDONLY) readers.push_back(fd);
+      else ::close(fd);
     }
   }
-  for (int fd : peers) ::close(fd);
+  for (int fd : readers) ::close(fd);
   return false;
 }
 
