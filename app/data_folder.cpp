@@ -9,6 +9,7 @@
 
 #include "os/atomic_file.h"
 #include "os/private_folder.h"
+#include "os/regular_file.h"
 #include "os/unique_fd.h"
 #include "os/user_data_root.h"
 
@@ -39,13 +40,10 @@ enum class Stored { Missing, Readable, Unreadable };
 // Opens a data file for reading: only a regular file (no symlink, nothing that could block) of at most maxSize
 // bytes is Readable, and then file holds it open and size is its size.
 Stored openStored(const std::string& path, size_t maxSize, os::UniqueFd& file, size_t& size) {
-  file = os::UniqueFd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) {
-    struct stat st {};
-    return errno == ENOENT || ::lstat(path.c_str(), &st) != 0 ? Stored::Missing : Stored::Unreadable;
-  }
+  file = os::openRegularFile(path, O_RDONLY);
   struct stat st {};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxSize) {
+  if (!file.valid()) return ::lstat(path.c_str(), &st) != 0 ? Stored::Missing : Stored::Unreadable;
+  if (::fstat(file.get(), &st) != 0 || static_cast<unsigned long long>(st.st_size) > maxSize) {
     file.close();
     return Stored::Unreadable;
   }
