@@ -11,9 +11,11 @@
 #include "framework/input/CCTouch.h"
 #include "framework/nodes/CCProtocols.h"
 #include "framework/text/CCLabelBMFont.h"
+#include "framework/text/CCTextFieldTTF.h"
 #include "framework/textures/CCTextureCache.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
+#include "game/digit_field.h"
 #include "game/editor_tools.h"
 #include "game/layer_hud.h"
 #include "game/level_file.h"
@@ -213,7 +215,8 @@ bool LevelTwisted::init() {
   timeLeft_ = level_.maxTime + 0.99f;
   movesUsed_ = 0;
   const std::string number = levelName_.size() > kLevelNumberOffset ? levelName_.substr(kLevelNumberOffset) : "";
-  setNodeText(hudNode(hud_, "level"), testCopy_ ? "///" : number.c_str());
+  setNodeText(hudNode(hud_, "level"),
+              testCopy_ ? getIniValue("localization", "test_play", 0, "///") : number.c_str());
   if (!editing_) {
     // The HUD's labels are looked up at each use: a game.ini reload rebuilds them.
     setNumberText(hudNode(hud_, "time"), "%d", level_.maxTime);
@@ -614,8 +617,11 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
   if (!editing_) return;
 
   if (std::strcmp(function, "save_level") == 0) {
-    if (!saveLevel(level_, levelName_.c_str()))
-      std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    // The file popup gives way to the answer, so the player sees whether the level reached the disk.
+    const bool saved = saveLevel(level_, levelName_.c_str());
+    if (!saved) std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    removeClickedLayer(layer);
+    openPopup(saved ? "popup_level_saved" : "popup_level_not_saved", kPopupZ);
   } else if (std::strncmp(function, "tile", 4) == 0) {
     selectTile(std::atoi(function + 4));
   } else if (std::strncmp(function, "block", 5) == 0) {
@@ -637,6 +643,8 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
       setNumberText(options->findNodeById("glue"), "%d", level_.glue);
       setNumberText(options->findNodeById("connect"), "%d", level_.connect);
       setNumberText(options->findNodeById("visible"), "%d", level_.numVisible);
+      for (const char* id : {"time", "moves", "glue", "connect", "visible"})
+        if (auto* field = dynamic_cast<CCTextFieldTTF*>(options->findNodeById(id))) acceptDigitsOnly(field);
       updateColourButtons(options);
     }
   } else if (std::strcmp(function, "save_options") == 0) {
@@ -682,6 +690,7 @@ void LevelTwisted::setEditorPage(int page) {
   showRow("tile%d", kStoneKinds, page == 0);
   showRow("block%d", kBlockTools, page == 1);
   showRow("conn%d", kStoneKinds, page == 2);
+  if (CCNode* help = hudNode(hud_, "walls_help")) help->setVisible(page == 3);
   // Lowering the field first makes the select call see a change, so the current button pulses again.
   if (page == 0) {
     const int selection = tileSelection_--;
