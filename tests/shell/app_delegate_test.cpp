@@ -24,6 +24,9 @@ using namespace cocos2d;
 namespace {
 
 const char* const kGameIni =
+    "[localization]\n"
+    "variant_alternative=V: Alternative\nvariant_alternative.de=V: Alternativ\n"
+    "variant_original=V: Original\nvariant_original.de=V: Original (de)\n"
     "[menu_options]\n"
     "font=Arial\nfontsize=20\n"
     "pos(+)=320,600\ntext()=Variant\nimage()=b.png\nfunction()=toggle_variant\n"
@@ -106,6 +109,20 @@ TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
   EXPECT_TRUE(g_variantToggle);
   EXPECT_STREQ(nodeText(item), "V: Alternative");
   EXPECT_EQ(delegate_.getLabel("exit"), nullptr);
+}
+
+TEST_F(Delegate, VariantLabelSpeaksThePlayersLanguage) {
+  getIniStore().languageSuffix = ".de";
+  auto* menu = runScene(MenuScene::create("menu_options"));
+  ASSERT_TRUE(menu);
+  MenuLayer* layer = findLayer(menu);
+  ASSERT_TRUE(layer);
+  CCNode* item = layer->findNodeByFunction("toggle_variant");
+  ASSERT_TRUE(item);
+  EXPECT_STREQ(nodeText(item), "V: Alternativ");
+  delegate_.executeFromMenu(layer, "toggle_variant");
+  EXPECT_STREQ(nodeText(item), "V: Original (de)");
+  getIniStore().languageSuffix.clear();
 }
 
 TEST_F(Delegate, FunctionsNobodyHandlesGoOnToTheOwner) {
