@@ -84,6 +84,12 @@ class Delegate : public menu_test::MenuStage {
     return nullptr;
   }
 
+  // Runs the options menu; its "toggle_variant" item, and its menu layer in layer.
+  CCNode* openVariantItem(MenuLayer*& layer) {
+    layer = findLayer(runScene(MenuScene::create("menu_options")));
+    return layer ? layer->findNodeByFunction("toggle_variant") : nullptr;
+  }
+
   AppDelegate delegate_;
   std::map<std::string, IMenuFunction*> savedFunctions_;
 };
@@ -96,11 +102,8 @@ TEST_F(Delegate, RegistersItsSevenFunctions) {
 }
 
 TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
-  auto* menu = runScene(MenuScene::create("menu_options"));
-  ASSERT_TRUE(menu);
-  MenuLayer* layer = findLayer(menu);
-  ASSERT_TRUE(layer);
-  CCNode* item = layer->findNodeByFunction("toggle_variant");
+  MenuLayer* layer = nullptr;
+  CCNode* item = openVariantItem(layer);
   ASSERT_TRUE(item);
   EXPECT_TRUE(delegate_.executeFromMenu(layer, "toggle_variant"));
   EXPECT_FALSE(g_variantToggle);
@@ -113,11 +116,8 @@ TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
 
 TEST_F(Delegate, VariantLabelSpeaksThePlayersLanguage) {
   getIniStore().languageSuffix = ".de";
-  auto* menu = runScene(MenuScene::create("menu_options"));
-  ASSERT_TRUE(menu);
-  MenuLayer* layer = findLayer(menu);
-  ASSERT_TRUE(layer);
-  CCNode* item = layer->findNodeByFunction("toggle_variant");
+  MenuLayer* layer = nullptr;
+  CCNode* item = openVariantItem(layer);
   ASSERT_TRUE(item);
   EXPECT_STREQ(nodeText(item), "V: Alternativ");
   delegate_.executeFromMenu(layer, "toggle_variant");
