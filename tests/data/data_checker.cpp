@@ -115,6 +115,8 @@ std::string connSection(int mask) {
 // Room kept free between a text and the edges of its button or panel, in design units.
 constexpr float kTextMargin = 8;
 constexpr float kDesignWidth = 640, kDesignHeight = 860;
+// Seconds after a move before the hints start to wobble.
+constexpr double kCalmHintDelay = 5;
 
 struct Box {
   float left = 0, bottom = 0, right = 0, top = 0;
@@ -632,7 +634,8 @@ Problems DataChecker::menus() {
   for (const std::string& f : functions) trouble = trouble || (startsWith(f, "game,") && f.find("trouble") != std::string::npos);
   if (!trouble) out.push_back("no trouble game is reachable from [menu_intro]");
   for (const char* f : {"game,game_orig", "game,game_zen", "choose_level", "highscore,normal", "highscore,zen",
-                        "menu,menu_rules", "toggle_sound", "menu,menu_main", "exit"})
+                        "menu,menu_rules", "toggle_sound", "menu,menu_main", "exit", "toggle_variant",
+                        "test_highscore", "test_highscore_entry", "run_test", "menu,popup_test"})
     if (!functions.count(f)) out.push_back(std::string("\"") + f + "\" is not reachable from [menu_intro]");
   return out;
 }
@@ -838,8 +841,15 @@ Problems DataChecker::games() {
           out.push_back(s + ": HUD has \"level\", which files its scores in h-normal instead of h-zen");
         if (toComplete > 0 && !hudIds.count("level"))
           out.push_back(s + ": HUD has no \"level\", which files its scores in h-zen");
+        if (!hudIds.count("level") && menuIds("menu_highscore_zen").count("level0"))
+          out.push_back("[menu_highscore_zen] shows a level column, but " + s + " plays no levels");
       }
     }
+    // Every brick that could be cleared wobbles as a hint: soon after each move, much of the board is moving.
+    if (!trouble && number(raw(g, "hint_delay", 0), 3) < kCalmHintDelay)
+      out.push_back(s + ": hint_delay " + std::to_string(number(raw(g, "hint_delay", 0), 3)) +
+                    " s sets every clearable brick wobbling (at least " + std::to_string(int(kCalmHintDelay)) +
+                    " s, and never always)");
     if (trouble) {
       if (!raw(g, "drop_delay", 1) || std::atof(raw(g, "drop_delay", 1)->c_str()) <= 0)
         out.push_back(s + ": drop_delay(1) must be above 0, else a brick drops every frame");
