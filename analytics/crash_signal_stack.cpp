@@ -1,6 +1,7 @@
 #include "analytics/crash_signal_stack.h"
 
 #include <csignal>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -61,4 +62,11 @@ private:
 bool ensureCrashSignalStack() {
   thread_local SignalStack stack;
   return stack.install();
+}
+
+std::thread startThreadWithSignalStack(std::function<void()> body) {
+  return std::thread([body = std::move(body)] {
+    ensureCrashSignalStack();
+    body();
+  });
 }

@@ -1,5 +1,7 @@
 #include "analytics/queue_file.h"
 
+#include "os/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,17 +13,13 @@ namespace Tracker {
 
 namespace detail {
 
-int openQueueForAppend(const std::string& path) {
-  if (path.empty()) return -1;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
+os::UniqueFd openQueueForAppend(const std::string& path) {
+  os::UniqueFd file = os::openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes) {
-    ::close(fd);
-    return -2;
-  }
-  return fd;
+  if (file.valid() &&
+      (::fstat(file.get(), &info) != 0 || static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes))
+    return os::UniqueFd();
+  return file;
 }
 
 bool writeQueueLine(int fd, const std::string& text) {
@@ -39,7 +37,6 @@ bool writeQueueLine(int fd, const std::string& text) {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  ::close(fd);
   return ok;
 }
 
@@ -71,18 +68,18 @@ std::optional<std::string> takeQueueFile(const std::string& path) {
   std::string taken = path + ".resend";
   if (std::rename(path.c_str(), taken.c_str()) != 0) return std::nullopt;
   std::string content;
-  int fd = ::open(taken.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
+  // Whatever was put there in place of the file (a FIFO, a device, a symlink) is dropped unread.
+  os::UniqueFd file = os::openRegularFile(taken, O_RDONLY);
+  if (file.valid()) {
     content.resize(kMaxQueueReadBytes);
     std::size_t have = 0;
     while (have < content.size()) {
-      ssize_t got = ::read(fd, content.data() + have, content.size() - have);
+      ssize_t got = ::read(file.get(), content.data() + have, content.size() - have);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       have += static_cast<std::size_t>(got);
     }
     content.resize(have);
-    ::close(fd);
   }
   ::unlink(taken.c_str());
   return content;

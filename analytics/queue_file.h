@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/unique_fd.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,16 +36,16 @@ std::vector<std::string> parseQueueFile(std::string_view content);
 std::optional<std::string> takeQueueFile(const std::string& path);
 
 namespace detail {
-// Opens the file for appending; -1 when it cannot be opened, -2 when it is full.
-int openQueueForAppend(const std::string& path);
+// Opens the file for appending; invalid when it cannot be opened, is no regular file or is full.
+os::UniqueFd openQueueForAppend(const std::string& path);
 bool writeQueueLine(int fd, const std::string& text);
 }  // namespace detail
 
 template <typename MakeLine>
 bool appendQueueLine(const std::string& path, MakeLine makeLine) {
-  int fd = detail::openQueueForAppend(path);
-  if (fd < 0) return false;
-  return detail::writeQueueLine(fd, makeLine());
+  os::UniqueFd file = detail::openQueueForAppend(path);
+  if (!file.valid()) return false;
+  return detail::writeQueueLine(file.get(), makeLine()) && file.close();
 }
 
 }  // namespace Tracker

@@ -1,5 +1,7 @@
 #include "analytics/request_manager.h"
 
+#include "analytics/crash_signal_stack.h"
+
 #include <cstdio>
 #include <exception>
 #include <system_error>
@@ -73,6 +75,8 @@ void CRequestManager::Destroy() {
   }
 }
 
+CRequestManager::CRequestManager() : m_startThread(startThreadWithSignalStack) {}
+
 CRequestManager::~CRequestManager() { Stop(); }
 
 void CRequestManager::SetOptions(const TransferOptions& options) {
@@ -81,14 +85,19 @@ void CRequestManager::SetOptions(const TransferOptions& options) {
   m_options.abort = nullptr;
 }
 
+void CRequestManager::SetThreadStarter(ThreadStarter starter) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_startThread = starter ? std::move(starter) : ThreadStarter(startThreadWithSignalStack);
+}
+
 bool CRequestManager::StartLocked(std::unique_ptr<CAsyncRequest>& slot) {
   CAsyncRequest* request = slot.get();
   try {
     // Started under the lock: the thread's own OnRequestFinished must find it in the running list and its
     // thread field set.
-    request->thread = std::thread(&CAsyncRequest::Run, request);
+    request->thread = m_startThread([request] { request->Run(); });
     return true;
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     for (auto it = m_running.begin(); it != m_running.end(); ++it) {
       if (it->get() == request) {
         m_failedStarts.push_back(std::move(*it));
@@ -117,14 +126,14 @@ void CRequestManager::AddRequest(const std::string& url, bool forceStart, Comple
       complete(request->completion, failedResponse());
       return;
     }
-    finished.swap(m_finished);
+    finished = TakeFinishedLocked();
     if (m_running.size() < kMaxRunning || forceStart) {
       m_running.push_back(std::move(request));
       StartLocked(m_running.back());
     } else {
       m_waiting.push_back(std::move(request));
     }
-    failed.swap(m_failedStarts);
+    failed = TakeFailedStartsLocked();
   }
   JoinFinished(finished);
   CompleteFailedStarts(failed);
@@ -147,10 +156,21 @@ void CRequestManager::OnRequestFinished(CAsyncRequest* request) {
       m_waiting.pop_front();
       StartLocked(m_running.back());
     }
-    failed.swap(m_failedStarts);
+    failed = TakeFailedStartsLocked();
   }
   m_changed.notify_all();
   CompleteFailedStarts(failed);
+}
+
+std::list<std::unique_ptr<CAsyncRequest>> CRequestManager::TakeFinishedLocked() {
+  std::list<std::unique_ptr<CAsyncRequest>> taken;
+  const std::thread::id self = std::this_thread::get_id();
+  for (auto it = m_finished.begin(); it != m_finished.end();) {
+    auto next = std::next(it);
+    if ((*it)->thread.get_id() != self) taken.splice(taken.end(), m_finished, it);
+    it = next;
+  }
+  return taken;
 }
 
 void CRequestManager::JoinFinished(std::list<std::unique_ptr<CAsyncRequest>>& finished) {
@@ -160,9 +180,23 @@ void CRequestManager::JoinFinished(std::list<std::unique_ptr<CAsyncRequest>>& fi
   finished.clear();
 }
 
+std::list<std::unique_ptr<CAsyncRequest>> CRequestManager::TakeFailedStartsLocked() {
+  std::list<std::unique_ptr<CAsyncRequest>> taken;
+  taken.swap(m_failedStarts);
+  m_failuresCompleting += taken.size();
+  return taken;
+}
+
 void CRequestManager::CompleteFailedStarts(std::list<std::unique_ptr<CAsyncRequest>>& failed) {
+  const std::size_t count = failed.size();
   for (auto& request : failed) complete(request->completion, failedResponse());
   failed.clear();
+  if (count == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failuresCompleting -= count;
+  }
+  m_changed.notify_all();
 }
 
 void CRequestManager::Stop() {
@@ -173,14 +207,15 @@ void CRequestManager::Stop() {
     waiting.swap(m_waiting);
   }
   m_abort.store(true, std::memory_order_release);
-  CompleteFailedStarts(waiting);
+  for (auto& request : waiting) complete(request->completion, failedResponse());
+  waiting.clear();
   std::list<std::unique_ptr<CAsyncRequest>> finished;
   std::list<std::unique_ptr<CAsyncRequest>> failed;
   {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_running.empty(); });
     finished.swap(m_finished);
-    failed.swap(m_failedStarts);
+    failed = TakeFailedStartsLocked();
   }
   JoinFinished(finished);
   CompleteFailedStarts(failed);
@@ -191,8 +226,10 @@ bool CRequestManager::WaitIdle(std::chrono::milliseconds timeout) {
   bool idle;
   {
     std::unique_lock<std::mutex> lock(m_mutex);
-    idle = m_changed.wait_for(lock, timeout, [this] { return m_running.empty() && m_waiting.empty(); });
-    if (idle) finished.swap(m_finished);
+    idle = m_changed.wait_for(lock, timeout, [this] {
+      return m_running.empty() && m_waiting.empty() && m_failuresCompleting == 0;
+    });
+    if (idle) finished = TakeFinishedLocked();
   }
   JoinFinished(finished);
   return idle;

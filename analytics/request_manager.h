@@ -19,6 +19,8 @@ namespace Tracker {
 class CRequestManager;
 
 using Completion = std::function<void(const std::shared_ptr<CTrackerResponse>&)>;
+// Makes the thread of one request; throws std::system_error when it cannot (as std::thread does).
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 // One asynchronous request, performed on a thread of its own.
 struct CAsyncRequest {
@@ -42,12 +44,14 @@ class CRequestManager {
   // Stops the process-wide manager (see Stop) and deletes it; the next Instance() makes a new one.
   static void Destroy();
 
-  CRequestManager() = default;
+  CRequestManager();
   ~CRequestManager();
   CRequestManager(const CRequestManager&) = delete;
   CRequestManager& operator=(const CRequestManager&) = delete;
 
   void SetOptions(const TransferOptions& options);
+  // Replaces how request threads are made (tests make it fail); the default gives each an alternate signal stack.
+  void SetThreadStarter(ThreadStarter starter);
 
   // Runs the request now when fewer than kMaxRunning run (or forceStart), else queues it. The completion is
   // called on the request's thread, or at once with a failure once the manager has been stopped.
@@ -69,7 +73,13 @@ class CRequestManager {
   // Starts a request that is already in the running list; called with m_mutex held. False when no thread
   // could be made, in which case the request has been moved to m_failedStarts.
   bool StartLocked(std::unique_ptr<CAsyncRequest>& slot);
+  // Takes the finished requests out for joining, except the calling thread's own: a request thread that sends
+  // again from its completion must not join itself; its request stays for the next caller or Stop. Needs m_mutex.
+  std::list<std::unique_ptr<CAsyncRequest>> TakeFinishedLocked();
   void JoinFinished(std::list<std::unique_ptr<CAsyncRequest>>& finished);
+  // Takes the requests whose thread could not be made; they count as busy until CompleteFailedStarts has
+  // completed them (which may send them again). Needs m_mutex.
+  std::list<std::unique_ptr<CAsyncRequest>> TakeFailedStartsLocked();
   void CompleteFailedStarts(std::list<std::unique_ptr<CAsyncRequest>>& failed);
 
   // One mutex for both lists, so the count check and the move happen together.
@@ -79,9 +89,11 @@ class CRequestManager {
   std::list<std::unique_ptr<CAsyncRequest>> m_waiting;
   std::list<std::unique_ptr<CAsyncRequest>> m_finished;  // threads done, not joined yet
   std::list<std::unique_ptr<CAsyncRequest>> m_failedStarts;
+  std::size_t m_failuresCompleting = 0;
   bool m_stopped = false;
   std::atomic<bool> m_abort{false};
   TransferOptions m_options;
+  ThreadStarter m_startThread;
 };
 
 }  // namespace Tracker

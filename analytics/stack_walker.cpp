@@ -1,5 +1,6 @@
 #include "analytics/stack_walker.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,22 @@ struct RawFrame {
   bool exact;  // the faulting instruction itself rather than a return address
 };
 
-// Only unwinding, into a fixed array: no allocation while the stack may be in any state.
-int captureFrames(const ucontext_t* context, RawFrame* frames, int maxFrames) {
+// Frames kept from the outer end of a walk that is longer than the cap: where the thread came from.
+constexpr int kOuterFrames = 16;
+// A walk ends after this many steps even when the unwinder would go on (a damaged stack).
+constexpr uint64_t kMaxWalkSteps = 1u << 20;
+
+struct Capture {
+  int count = 0;         // frames in the array
+  int innerCount = 0;    // of which the innermost come first; the rest are the outermost
+  uint64_t omitted = 0;  // frames between the two that were not kept
+};
+
+// Only unwinding, into a fixed array: no allocation while the stack may be in any state. A walk longer than
+// maxFrames keeps its innermost frames and its kOuterFrames outermost ones (the latter in a ring in the array's
+// tail) and counts the frames in between.
+Capture captureFrames(const ucontext_t* context, RawFrame* frames, int maxFrames) {
+  Capture capture;
   unw_cursor_t cursor;
   unw_context_t here;
   bool fromSignalContext = false;
@@ -29,17 +44,20 @@ int captureFrames(const ucontext_t* context, RawFrame* frames, int maxFrames) {
   static_assert(std::is_same_v<unw_context_t, ucontext_t>);
   if (context != nullptr) {
     if (unw_init_local2(&cursor, const_cast<ucontext_t*>(context), UNW_INIT_SIGNAL_FRAME) < 0)
-      return 0;
+      return capture;
     fromSignalContext = true;
   }
 #endif
   if (!fromSignalContext) {
     if (unw_getcontext(&here) < 0 || unw_init_local(&cursor, &here) < 0)
-      return 0;
+      return capture;
     if (unw_step(&cursor) <= 0)  // this function's own frame
-      return 0;
+      return capture;
   }
-  int count = 0;
+  const int outerKeep = maxFrames > 2 * kOuterFrames ? kOuterFrames : 0;
+  const int innerKeep = maxFrames - outerKeep;
+  uint64_t total = 0;
+  uint64_t steps = 0;
   bool nextExact = fromSignalContext;
   do {
     unw_word_t ip = 0;
@@ -49,13 +67,37 @@ int captureFrames(const ucontext_t* context, RawFrame* frames, int maxFrames) {
     if (trampoline) {
       // Walking from inside a handler: everything so far was the handler's own frames.
       if (!fromSignalContext)
-        count = 0;
+        total = 0;
     } else {
-      frames[count++] = RawFrame{static_cast<uint64_t>(ip), nextExact};
+      const RawFrame frame{static_cast<uint64_t>(ip), nextExact};
+      if (total < static_cast<uint64_t>(innerKeep))
+        frames[total] = frame;
+      else if (outerKeep > 0)
+        frames[innerKeep + static_cast<int>((total - innerKeep) % outerKeep)] = frame;
+      ++total;
+      if (outerKeep == 0 && total == static_cast<uint64_t>(maxFrames))
+        break;
     }
     nextExact = trampoline;
-  } while (count < maxFrames && unw_step(&cursor) > 0);
-  return count;
+  } while (++steps < kMaxWalkSteps && unw_step(&cursor) > 0);
+  if (total <= static_cast<uint64_t>(maxFrames)) {
+    capture.count = capture.innerCount = static_cast<int>(total);
+    return capture;
+  }
+  // The ring's oldest entry is the one the next frame would have replaced.
+  const int oldest = static_cast<int>((total - innerKeep) % outerKeep);
+  std::rotate(frames + innerKeep, frames + innerKeep + oldest, frames + maxFrames);
+  capture.count = maxFrames;
+  capture.innerCount = innerKeep;
+  capture.omitted = total - static_cast<uint64_t>(maxFrames);
+  return capture;
+}
+
+// Exported names of versioned libraries carry their version ("clock_nanosleep@GLIBC_2.2.5"); reports show
+// the plain name.
+std::string withoutSymbolVersion(const char* name) {
+  const char* at = std::strchr(name, '@');
+  return at != nullptr ? std::string(name, at) : std::string(name);
 }
 
 std::string baseName(const char* path) {
@@ -110,17 +152,22 @@ void StackWalker::AppendCallstack(std::string& text, const ucontext_t* context) 
 
 bool StackWalker::ShowCallstack(const ucontext_t* context) {
   RawFrame frames[kMaxFrames];
-  const int count = captureFrames(context, frames, kMaxFrames);
+  const Capture capture = captureFrames(context, frames, kMaxFrames);
   if (!m_modulesLoaded)
     m_modulesLoaded = loadModules();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < capture.count; ++i) {
+    if (i == capture.innerCount && capture.omitted > 0) {
+      char gap[64];
+      std::snprintf(gap, sizeof gap, "... %" PRIu64 " frames left out ...\n", capture.omitted);
+      m_lines.push_back(gap);
+    }
     CallstackEntry entry;
     // A return address points behind the call; one byte back lies inside the calling line.
     describe(frames[i].pc, frames[i].exact ? frames[i].pc : frames[i].pc - 1, entry);
     OnCallstackEntry(i == 0 ? firstEntry : nextEntry, entry);
   }
   OnCallstackEntry(lastEntry, CallstackEntry{});
-  return count > 0;
+  return capture.count > 0;
 }
 
 void StackWalker::warmUp() {
@@ -162,7 +209,7 @@ void StackWalker::describe(uint64_t pc, uint64_t lookupAddress, CallstackEntry& 
     GElf_Sym symbol;
     if (const char* symbolName =
             dwfl_module_addrinfo(module, lookupAddress, &offset, &symbol, nullptr, nullptr, nullptr)) {
-      entry.name = symbolName;
+      entry.name = withoutSymbolVersion(symbolName);
       entry.offsetFromSmybol = offset;
     }
     if (Dwfl_Line* line = dwfl_module_getsrc(module, lookupAddress)) {
@@ -183,7 +230,7 @@ void StackWalker::describe(uint64_t pc, uint64_t lookupAddress, CallstackEntry& 
         entry.baseOfImage = reinterpret_cast<uint64_t>(info.dli_fbase);
       }
       if (entry.name.empty() && info.dli_sname != nullptr) {
-        entry.name = info.dli_sname;
+        entry.name = withoutSymbolVersion(info.dli_sname);
         entry.offsetFromSmybol = lookupAddress - reinterpret_cast<uint64_t>(info.dli_saddr);
       }
     }

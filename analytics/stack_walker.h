@@ -29,7 +29,8 @@ public:
     std::string loadedImageName;   // base name of the file the module was loaded from
   };
 
-  // Upper bound of frames taken per walk; a runaway recursion must not make the report endless.
+  // Upper bound of frames taken per walk; a runaway recursion must not make the report endless. A deeper stack
+  // keeps its innermost and its outermost frames, with one line between them telling how many were left out.
   static constexpr int kMaxFrames = 128;
 
   explicit StackWalker(pid_t processId);

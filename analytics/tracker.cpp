@@ -1,5 +1,6 @@
 #include "analytics/tracker.h"
 
+#include "analytics/crash_signal_stack.h"
 #include "analytics/curl_global.h"
 
 #include <cstdio>
@@ -55,7 +56,7 @@ CTracker::CTracker(const Settings& settings, std::unique_ptr<CConnectionInfoBase
     throw;
   }
   try {
-    m_updateThread = std::thread(SAutoUpdate{this});
+    m_updateThread = startThreadWithSignalStack(SAutoUpdate{this});
   } catch (const std::system_error& e) {
     std::fprintf(stderr, "analytics: no update thread: %s\n", e.what());
   }

@@ -34,6 +34,45 @@ std::string usableFolder() {
   return {};
 }
 
+enum class Stored { Missing, Readable, Unreadable };
+
+// Opens a data file for reading: only a regular file (no symlink, nothing that could block) of at most maxSize
+// bytes is Readable, and then file holds it open and size is its size.
+Stored openStored(const std::string& path, size_t maxSize, os::UniqueFd& file, size_t& size) {
+  file = os::UniqueFd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) {
+    struct stat st {};
+    return errno == ENOENT || ::lstat(path.c_str(), &st) != 0 ? Stored::Missing : Stored::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxSize) {
+    file.close();
+    return Stored::Unreadable;
+  }
+  size = static_cast<size_t>(st.st_size);
+  return Stored::Readable;
+}
+
+// A file that is there but cannot be read would otherwise read as missing and be replaced by what the program
+// writes next; the player's data in it goes to a free name beside it instead. False when it had to move and
+// could not, so nothing may be written over it.
+bool keepUnreadableAside(const std::string& folder, const std::string& name) {
+  os::UniqueFd file;
+  size_t size = 0;
+  if (openStored(folder + name, kMaxDataFileSize, file, size) != Stored::Unreadable) return true;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    std::string aside = name + ".unreadable";
+    if (attempt > 1) aside += "-" + std::to_string(attempt);
+    if (os::renameWithoutReplacing(folder + name, folder + aside)) {
+      std::fprintf(stderr, "%s%s could not be read; it is kept as %s\n", folder.c_str(), name.c_str(),
+                   aside.c_str());
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string getDataFolder() {
@@ -46,7 +85,7 @@ bool isDataFolderUsable() { return !usableFolder().empty(); }
 bool writeDataFile(const std::string& name, const void* data, size_t size) {
   if (!isBareFileName(name)) return false;
   const std::string folder = usableFolder();
-  return !folder.empty() && os::writeFileAtomically(folder + name, data, size);
+  return !folder.empty() && keepUnreadableAside(folder, name) && os::writeFileAtomically(folder + name, data, size);
 }
 
 bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
@@ -54,12 +93,10 @@ bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
   if (!isBareFileName(name)) return false;
   const std::string folder = usableFolder();
   if (folder.empty()) return false;
-  os::UniqueFd file(::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) return false;
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxSize)
-    return false;
-  bytes.resize(static_cast<size_t>(st.st_size));
+  os::UniqueFd file;
+  size_t size = 0;
+  if (openStored(folder + name, maxSize, file, size) != Stored::Readable) return false;
+  bytes.resize(size);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
@@ -69,4 +106,9 @@ bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
   }
   bytes.resize(done);
   return true;
+}
+
+void removeInterruptedWrites() {
+  const std::string folder = usableFolder();
+  if (!folder.empty()) os::removeLeftoverTemporaryFiles(folder);
 }

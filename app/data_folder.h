@@ -12,7 +12,10 @@ std::string getDataFolder();
 bool isDataFolderUsable();
 
 // Replaces the data folder's file name (a bare file name) with exactly these bytes, atomically (temporary
-// file, fsync, rename). False when the folder is unusable, the name is not a bare file name, or writing fails.
+// file, fsync, rename). A file of that name that readDataFile could not read (not a regular file, too large,
+// not readable) is first renamed to name + ".unreadable" (or ".unreadable-2" ... when taken), so no stored
+// data is lost. False when the folder is unusable, the name is not a bare file name, such a file cannot be
+// kept aside, or writing fails.
 bool writeDataFile(const std::string& name, const void* data, size_t size);
 
 // Largest data file that readDataFile accepts by default.
@@ -22,3 +25,7 @@ inline constexpr size_t kMaxDataFileSize = size_t{16} << 20;
 // name is not a bare file name, the file is missing, is not a regular file (symlinks are not followed), or is
 // larger than maxSize.
 bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize = kMaxDataFileSize);
+
+// Removes the temporary files that writes of processes which have ended (killed mid-write) left in the data
+// folder. Called once at start.
+void removeInterruptedWrites();

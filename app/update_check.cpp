@@ -1,5 +1,6 @@
 #include "app/update_check.h"
 
+#include "analytics/crash_signal_stack.h"
 #include "analytics/curl_global.h"
 #include "analytics/http_request.h"
 #include "os/executable_version.h"
@@ -112,7 +113,8 @@ void startVersionCheck(const VersionCheckSettings& settings) {
   g_abortTransfer.store(false);
   g_workerRunning.store(true);
   try {
-    g_versionWorker = std::thread(versionCheckThread, settings.siteUrl + query, settings);
+    g_versionWorker = startThreadWithSignalStack(
+        [url = settings.siteUrl + query, settings] { versionCheckThread(url, settings); });
   } catch (const std::system_error&) {
     g_workerRunning.store(false);
     // No thread, no check: start-up goes on.

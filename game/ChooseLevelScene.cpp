@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/ini_store.h"
 #include "framework/director/CCDirector.h"
 #include "framework/nodes/CCProtocols.h"
 #include "game/GameScene.h"
@@ -13,21 +14,44 @@ using namespace cocos2d;
 
 ChooseLevelScene* ChooseLevelScene::create() { return createNode<ChooseLevelScene>(); }
 
-ChooseLevelScene::~ChooseLevelScene() = default;
+ChooseLevelScene::~ChooseLevelScene() { removeReloadListener(this); }
 
 bool ChooseLevelScene::init() {
   if (!MenuScene::init()) return false;
   if (MenuLayer* menu = getMenuLayer()) menu->setClickCallback(this);
   levelText_ = readLevelText();
   updateLevelLabel();
+  addReloadListener(this);
+  scheduleUpdate();
   return true;
 }
 
-void ChooseLevelScene::updateLevelLabel() {
+void ChooseLevelScene::onReload() {
+  // The menu may rebuild itself after this listener has run (listeners run in no set order), so the next
+  // frame sets the label again too.
+  updateLevelLabel();
+  labelStale_ = true;
+}
+
+void ChooseLevelScene::update(float) {
+  if (!labelStale_) return;
+  labelStale_ = false;
+  updateLevelLabel();
+}
+
+void ChooseLevelScene::updateLevelLabel() { showLabel(levelLabelText(levelText_).c_str()); }
+
+void ChooseLevelScene::showLabel(const char* text) {
   // Found at each use: a game.ini reload rebuilds the menu's nodes.
   MenuLayer* menu = getMenuLayer();
   if (auto* label = dynamic_cast<CCLabelProtocol*>(menu ? menu->findNodeById("level") : nullptr))
-    label->setString(levelLabelText(levelText_).c_str());
+    label->setString(text);
+}
+
+void ChooseLevelScene::showMissingLevel() {
+  // The number typed is not kept on screen: the next digit starts a new one.
+  levelText_.clear();
+  showLabel(getIniValue("misc", "missing_level", 0, levelLabelText(levelText_).c_str()));
 }
 
 void ChooseLevelScene::onClick(MenuLayer*, CCObject*, const char* function) {
@@ -60,6 +84,9 @@ void ChooseLevelScene::onClick(MenuLayer*, CCObject*, const char* function) {
   } else {
     next = GameScene::create(name.c_str());
   }
-  // A level that cannot be set up keeps the chooser on screen.
-  if (next) CCDirector::sharedDirector()->replaceScene(next);
+  // A level that cannot be set up (none of that number, for one) keeps the chooser on screen.
+  if (next)
+    CCDirector::sharedDirector()->replaceScene(next);
+  else
+    showMissingLevel();
 }

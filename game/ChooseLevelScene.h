@@ -5,9 +5,10 @@
 #include <string>
 
 #include "app/menu_function.h"
+#include "app/reload_registry.h"
 #include "menu/MenuScene.h"
 
-class ChooseLevelScene : public MenuScene, public IClickCallback {
+class ChooseLevelScene : public MenuScene, public IClickCallback, public IOnReload {
  public:
   static ChooseLevelScene* create();
 
@@ -17,9 +18,16 @@ class ChooseLevelScene : public MenuScene, public IClickCallback {
 
   void onClick(MenuLayer* layer, cocos2d::CCObject* sender, const char* function) override;
   void updateLevelLabel();
+  // A reload rebuilds the menu from game.ini: the label shows the typed number again.
+  void onReload() override;
+  void update(float dt) override;
 
   const std::string& getLevelText() const { return levelText_; }
 
  private:
+  void showLabel(const char* text);
+  void showMissingLevel();
+
   std::string levelText_;
+  bool labelStale_ = false;
 };

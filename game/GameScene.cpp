@@ -4,6 +4,7 @@
 #include "game/LevelLayer.h"
 #include "game/LevelPuzzleTrouble.h"
 #include "game/LevelTwisted.h"
+#include "game/level_catalogue.h"
 #include "menu/MenuLayer.h"
 
 GameScene* GameScene::create(const char* name) { return createNode<GameScene>(name); }
@@ -18,6 +19,8 @@ GameScene::LayerKind GameScene::layerKindFor(const std::string& name) {
 
 bool GameScene::init() {
   if (!ScaledScene::init()) return false;
+  // A puzzle level that does not exist would be an empty board without limits.
+  if (layerKindFor(name_) == LayerKind::Puzzle && !levelExists(name_)) return false;
   const char* menu = getIniValue(name_.c_str(), "menu", 0, "menu_game");
   MenuLayer* hud = MenuLayer::create(menu, nullptr);
   if (!hud) return false;

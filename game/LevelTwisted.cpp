@@ -184,9 +184,10 @@ LevelTwisted::LevelTwisted(const char* name, MenuLayer* hud, bool editing)
   if (!levelName_.empty()) loadLevel(levelName_.c_str());
   if (hud_) hud_->setClickCallback(this);
   if (editing_) setEditorPage(0);
+  addReloadListener(this);
 }
 
-LevelTwisted::~LevelTwisted() = default;
+LevelTwisted::~LevelTwisted() { removeReloadListener(this); }
 
 LevelTwisted* LevelTwisted::create(const char* name, MenuLayer* hud, bool editing) {
   return createNode<LevelTwisted>(name, hud, editing);
@@ -214,14 +215,7 @@ bool LevelTwisted::init() {
   updateVisibleStones();
   timeLeft_ = level_.maxTime + 0.99f;
   movesUsed_ = 0;
-  const std::string number = levelName_.size() > kLevelNumberOffset ? levelName_.substr(kLevelNumberOffset) : "";
-  setNodeText(hudNode(hud_, "level"),
-              testCopy_ ? getIniValue("localization", "test_play", 0, "///") : number.c_str());
-  if (!editing_) {
-    // The HUD's labels are looked up at each use: a game.ini reload rebuilds them.
-    setNumberText(hudNode(hud_, "time"), "%d", level_.maxTime);
-    setNumberText(hudNode(hud_, "moves"), "0/%d", level_.maxMoves);
-  }
+  showHudState();
   scheduleUpdate();
   setTouchMode(kCCTouchesOneByOne);
   setTouchEnabled(true);
@@ -312,10 +306,9 @@ int LevelTwisted::resolveGroup(int column, int row) {
       }
       stone->setKind(next);
       if (isChangingKind(kind)) stone->setLocked(false);
-      if (next == kKindFixed && !lost_ && fixedStoneOffWall(level_, c, r)) {
-        openPopup("popup_level_lost", kPopupZ);
-        lost_ = true;
-      }
+      // Only loose stones are hidden and shown again by the visible count: a fixed one is shown for good.
+      if (next == kKindFixed) stone->setHidden(false);
+      if (next == kKindFixed && !lost_ && fixedStoneOffWall(level_, c, r)) loseLevel();
     }
   updateVisibleStones();
   return n;
@@ -355,7 +348,32 @@ MenuLayer* LevelTwisted::getOpenPopup() const {
   return popup;
 }
 
+void LevelTwisted::onReload() {
+  // The HUD may rebuild itself after this listener has run (listeners run in no set order), so the next
+  // frame shows the state again too.
+  showHudState();
+  hudStale_ = true;
+}
+
+void LevelTwisted::showHudState() {
+  const std::string number = levelName_.size() > kLevelNumberOffset ? levelName_.substr(kLevelNumberOffset) : "";
+  setNodeText(hudNode(hud_, "level"),
+              testCopy_ ? getIniValue("localization", "test_play", 0, "///") : number.c_str());
+  if (editing_) {
+    showEditorButtons();
+    return;
+  }
+  setNumberText(hudNode(hud_, "time"), "%d", tickClock(timeLeft_, 0).shownSeconds);
+  char moves[32];
+  std::snprintf(moves, sizeof moves, "%d/%d", movesUsed_, level_.maxMoves);
+  setNodeText(hudNode(hud_, "moves"), moves);
+}
+
 void LevelTwisted::update(float dt) {
+  if (hudStale_) {
+    hudStale_ = false;
+    showHudState();
+  }
   // Only this layer's own popups stop the clock: menu layers elsewhere (the editor's under a test play) do not.
   if (editing_ || getOpenPopup()) return;
   if (levelInfoPending_) {
@@ -373,10 +391,7 @@ void LevelTwisted::update(float dt) {
   const ClockTick tick = tickClock(timeLeft_, dt);
   timeLeft_ = tick.timeLeft;
   setNumberText(hudNode(hud_, "time"), "%d", tick.shownSeconds);
-  if (tick.expired) {
-    openPopup("popup_level_lost", kPopupZ);
-    lost_ = true;
-  }
+  if (tick.expired) loseLevel();
 }
 
 // ---- Touches ----
@@ -452,9 +467,7 @@ void LevelTwisted::stepHeldStone(int column, int row, CCTouch* touch) {
   stone->setOpacity(255);
   if (stone->getMoveLimit() > 0) stone->setMoveLimit(stone->getMoveLimit() - 1);
   ++movesUsed_;
-  char text[32];
-  std::snprintf(text, sizeof text, "%d/%d", movesUsed_, level_.maxMoves);
-  setNodeText(hudNode(hud_, "moves"), text);
+  showHudState();
 
   const int n = resolveGroup(column, row);
   if (n == 0) glueGroup(column, row);
@@ -508,8 +521,7 @@ bool LevelTwisted::endTouchTests() {
       won_ = true;
       return true;
     case PuzzleEnd::Lost:
-      openPopup("popup_level_lost", kPopupZ);
-      lost_ = true;
+      loseLevel();
       return true;
     case PuzzleEnd::None: break;
   }
@@ -520,6 +532,10 @@ void LevelTwisted::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
   // Only a lifted finger (the framework sends no event object) ends a move for the tests.
   if (!event && !editing_) endTouchTests();
   if (touchId_ >= 0 && touch && touch->getID() != touchId_) return;
+  releaseHeldStone();
+}
+
+void LevelTwisted::releaseHeldStone() {
   if (Stone* stone = heldStone_) {
     reorderChild(stone, 0);
     stone->stopAllActions();
@@ -531,6 +547,13 @@ void LevelTwisted::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
   touchId_ = -1;
 }
 
+void LevelTwisted::loseLevel() {
+  openPopup("popup_level_lost", kPopupZ);
+  lost_ = true;
+  // Whatever lost the level, the stone in the hand goes back to its square and the rest of the drag is ignored.
+  releaseHeldStone();
+}
+
 // ---- Popups and clicks ----
 
 MenuLayer* LevelTwisted::openPopup(const char* section, int z) {
@@ -538,10 +561,7 @@ MenuLayer* LevelTwisted::openPopup(const char* section, int z) {
   if (!getIniStore().sections.count(section)) return nullptr;
   MenuLayer* popup = MenuLayer::create(section, this);
   if (!popup) return nullptr;
-  if (z == 0)
-    addChild(popup);
-  else
-    addChild(popup, z);
+  addChild(popup, z);
   return popup;
 }
 
@@ -584,7 +604,7 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
     return;
   }
   if (std::strcmp(function, "ask_main") == 0) {
-    openPopup("popup_exit_to_main", 0);
+    openPopup("popup_exit_to_main", kPopupZ);
     return;
   }
   if (std::strcmp(function, "game_retry") == 0) {
@@ -600,13 +620,16 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
     if (testCopy_) {
       removeClickedLayer(layer);
       director->popScene();
-    } else {
-      replaceWithGame(nextLevelName(levelName_));
+    } else if (CCScene* next = GameScene::create(nextLevelName(levelName_).c_str())) {
+      director->replaceScene(next);
+    } else if (CCScene* chooser = ChooseLevelScene::create()) {
+      // After the last level there is none to start: the player picks one.
+      director->replaceScene(chooser);
     }
     return;
   }
   if (std::strcmp(function, "editor_file") == 0) {
-    openPopup("popup_editor_file", 0);
+    openPopup("popup_editor_file", kPopupZ);
     return;
   }
   if (std::strcmp(function, "game_test") == 0) {
@@ -654,6 +677,7 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
     level_.glue = optionNumber(nodeText(layer->findNodeById("glue")));
     level_.connect = optionNumber(nodeText(layer->findNodeById("connect")));
     level_.numVisible = optionNumber(nodeText(layer->findNodeById("visible")));
+    boundLevelNumbers(level_);
     removeClickedLayer(layer);
   } else if (std::strncmp(function, "ch_", 3) == 0) {
     if (stepColourEntry(level_, function + 3)) updateColourButtons(layer);
@@ -677,6 +701,10 @@ void LevelTwisted::setSelectionButtons(const char* format, int count, int select
 void LevelTwisted::setEditorPage(int page) {
   if (page == editorPage_ || page < 0 || page >= kEditorPages) return;
   editorPage_ = page;
+  showEditorButtons();
+}
+
+void LevelTwisted::showEditorButtons() {
   auto showRow = [this](const char* format, int count, bool shown) {
     for (int i = 0; i < count; ++i) {
       char id[16];
@@ -687,21 +715,17 @@ void LevelTwisted::setEditorPage(int page) {
       }
     }
   };
-  showRow("tile%d", kStoneKinds, page == 0);
-  showRow("block%d", kBlockTools, page == 1);
-  showRow("conn%d", kStoneKinds, page == 2);
-  if (CCNode* help = hudNode(hud_, "walls_help")) help->setVisible(page == 3);
-  // Lowering the field first makes the select call see a change, so the current button pulses again.
-  if (page == 0) {
-    const int selection = tileSelection_--;
-    selectTile(selection);
-  } else if (page == 1) {
-    const int selection = blockSelection_--;
-    selectBlock(selection);
-  } else if (page == 2) {
-    const int selection = connectionSelection_--;
-    selectConnection(selection);
-  }
+  showRow("tile%d", kStoneKinds, editorPage_ == 0);
+  showRow("block%d", kBlockTools, editorPage_ == 1);
+  showRow("conn%d", kStoneKinds, editorPage_ == 2);
+  if (CCNode* help = hudNode(hud_, "walls_help")) help->setVisible(editorPage_ == 3);
+  // The page's current selection pulses.
+  if (editorPage_ == 0)
+    setSelectionButtons("tile%d", kStoneKinds, tileSelection_, kTileScale, kTilePulseScale);
+  else if (editorPage_ == 1)
+    setSelectionButtons("block%d", kBlockTools, blockSelection_, kBlockScale, kBlockPulseScale);
+  else if (editorPage_ == 2)
+    setSelectionButtons("conn%d", kStoneKinds, connectionSelection_, kTileScale, kTilePulseScale);
 }
 
 void LevelTwisted::selectTile(int n) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/menu_function.h"
+#include "app/reload_registry.h"
 #include "framework/nodes/CCLayer.h"
 #include "framework/sprites/CCSprite.h"
 #include "game/Random.h"
@@ -14,7 +15,7 @@
 
 class MenuLayer;
 
-class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
+class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnReload {
  public:
   // A stone sprite; its overlay, connection mark and move-limit label are children found by tag.
   class Stone : public cocos2d::CCSprite {
@@ -84,6 +85,8 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
   void ccTouchCancelled(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
 
   void onClick(MenuLayer* layer, cocos2d::CCObject* sender, const char* function) override;
+  // A reload rebuilds the HUD from game.ini: its labels and the editor's buttons are shown as they stand again.
+  void onReload() override;
 
   // Board.
   void buildBoard();
@@ -126,6 +129,10 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
   void editTouchMoved(cocos2d::CCTouch* touch);
   void stepHeldStone(int column, int row, cocos2d::CCTouch* touch);
   bool endTouchTests();
+  void loseLevel();
+  void releaseHeldStone();
+  void showHudState();
+  void showEditorButtons();
   MenuLayer* openPopup(const char* section, int z);
   void removeClickedLayer(MenuLayer* layer);
   void runTestPlay(bool replace);
@@ -156,4 +163,5 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback {
   int blockSelection_ = 3;
   int connectionSelection_ = 0;
   bool wallPaint_ = false;
+  bool hudStale_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/level_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,8 @@ int maskOfChar(char c) {
 int limitOfChars(const std::string& value, size_t position) {
   if (position >= value.size() || value[position] == '.') return kUnlimitedMoves;
   const std::string digits = value.substr(position, 2);
-  return static_cast<int8_t>(std::atoi(digits.c_str()));
+  // "-9" to "-2" are no limit the editor gives; like "-1" they mean unlimited.
+  return std::max(kUnlimitedMoves, std::atoi(digits.c_str()));
 }
 
 // Changing stones turn into these kinds: anything outside the alphabet reads as the absent default.
@@ -146,6 +148,14 @@ void decodeLevelRow(LevelData& level, int row, const std::string& type, const st
   }
 }
 
+void boundLevelNumbers(LevelData& level) {
+  level.maxTime = std::clamp(level.maxTime, 0, kNoLimitValue);
+  level.maxMoves = std::clamp(level.maxMoves, 0, kNoLimitValue);
+  level.connect = std::clamp(level.connect, 1, kMaxGroupSize);
+  level.glue = std::clamp(level.glue, 1, level.connect);
+  level.numVisible = std::clamp(level.numVisible, 0, kAllVisible);
+}
+
 LevelData readLevelSection(const char* name) {
   LevelData level;
   level.maxTime = getIniInt(name, "max_time", 0, kNoLimitValue);
@@ -164,6 +174,7 @@ LevelData readLevelSection(const char* name) {
     level.black[j] = colourKind(getIniInt(name, "black", j, 0));
     level.white[j] = colourKind(getIniInt(name, "white", j, 0));
   }
+  boundLevelNumbers(level);
   return level;
 }
 

@@ -17,7 +17,12 @@ std::string formatLevelFile(const LevelData& level, const std::string& name);
 void decodeLevelRow(LevelData& level, int row, const std::string& type, const std::string& conn,
                     const std::string& move, const std::string& limit, const std::string& wall);
 
-// The level as the program's ini store holds it under the section `name`, absent keys at their defaults.
+// Brings the level's numbers into the ranges a level made in the editor has: time and moves 0-999 (999 = no
+// limit), connect 1 up to the board's 72 squares, glue 1 up to connect, visible stones 0-99.
+void boundLevelNumbers(LevelData& level);
+
+// The level as the program's ini store holds it under the section `name`, absent keys at their defaults and
+// every number within what the editor writes.
 LevelData readLevelSection(const char* name);
 
 // Reads the data folder's file of that name into the store (replacing any earlier read of the section, so keys

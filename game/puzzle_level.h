@@ -26,6 +26,7 @@ inline constexpr int kMaxMoveLimit = 99;
 inline constexpr int kNoLimitValue = 999;     // max_time / max_moves when the level sets none
 inline constexpr int kAllVisible = 99;        // num_visible when the level sets none
 inline constexpr int kDefaultConnect = 3;
+inline constexpr int kMaxGroupSize = kPuzzleColumns * kPuzzleRows;
 
 struct LevelCell {
   uint8_t kind = kKindEmpty;

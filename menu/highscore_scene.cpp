@@ -36,7 +36,7 @@ bool HighscoreScene::init() {
     std::snprintf(text, sizeof text, "%d", entry.level);
     setNodeText(layer->findNodeById(id), text);
     std::snprintf(id, sizeof id, "name%zu", i);
-    setNodeText(layer->findNodeById(id), entry.name);
+    setNodeText(layer->findNodeById(id), shownHighscoreName(entry).c_str());
   }
   return true;
 }

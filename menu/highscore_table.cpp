@@ -1,6 +1,7 @@
 #include "menu/highscore_table.h"
 
 #include "app/data_folder.h"
+#include "framework/text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,6 +83,11 @@ HighscoreEntry makeHighscoreEntry(const std::string& name, int32_t level, int32_
   entry.level = level;
   entry.score = score;
   return entry;
+}
+
+std::string shownHighscoreName(const HighscoreEntry& entry) {
+  const std::string stored(entry.name, strnlen(entry.name, sizeof entry.name));
+  return cutAtCharacter(cocos2d::validUtf8(stored), kHighscoreNameBytes);
 }
 
 bool scoreEntersTable(const HighscoreTable& table, int32_t score) {

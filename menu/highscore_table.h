@@ -42,6 +42,10 @@ bool scoreEntersTable(const HighscoreTable& table, int32_t score);
 // goes before the first one whose score is lower or equal.
 void insertHighscore(HighscoreTable& table, const HighscoreEntry& entry);
 
+// The name as the table shows it: each byte that is not part of a UTF-8 character shows as U+FFFD, and the
+// result is cut like any stored name (15 bytes, whole characters), so it stays within the name column.
+std::string shownHighscoreName(const HighscoreEntry& entry);
+
 // The longest prefix of text, at most maxBytes long, that does not end inside a UTF-8 character.
 std::string cutAtCharacter(const std::string& text, std::size_t maxBytes);
 

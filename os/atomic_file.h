@@ -9,4 +9,11 @@ namespace os {
 // the old file or the new one, never a truncated one. False (and path untouched) on any failure.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Renames from to `to` only when nothing is named `to` yet; false otherwise (errno EEXIST when taken).
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Removes what writes of ended processes left in folder: regular files named like writeFileAtomically's
+// temporary files whose process is no longer running. Files of running processes (this one included) stay.
+void removeLeftoverTemporaryFiles(const std::string& folder);
+
 }  // namespace os

@@ -8,6 +8,7 @@
 #include "analytics/tracker_settings.h"
 #include "app/SimpleAudioEngine.h"
 #include "app/analytics_facade.h"
+#include "app/data_folder.h"
 #include "app/format_string.h"
 #include "app/ini_store.h"
 #include "app/play_sample.h"
@@ -74,6 +75,7 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
   registerDelegateMenuFunctions(this);
+  removeInterruptedWrites();
   startVersionCheck();
   analyticsInit(Tracker::kDefaultGameId, Tracker::kDefaultGuid);
   CCDirector* director = CCDirector::sharedDirector();

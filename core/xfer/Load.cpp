@@ -184,12 +184,7 @@ void Load::VarInt(uint32_t type, void* data, uint32_t size) {
   if (!ReadChunked(&lead, 1) || !ReadVarIntTail(lead, tail)) return;
   const uint32_t value = type == TypeCount ? wire::DecodeUnsigned(lead, tail)
                                            : static_cast<uint32_t>(wire::DecodeSigned(lead, tail));
-  if (size == 2) {
-    const auto half = static_cast<uint16_t>(value);
-    std::memcpy(data, &half, 2);
-  } else if (size == 4) {
-    std::memcpy(data, &value, 4);
-  }
+  wire::StoreMemberInt(value, type != TypeCount, data, size);
 }
 
 void Load::ExpectToken(uint8_t token, const char* name) {

@@ -57,14 +57,7 @@ void SaveWithBlockNoTag::Value(uint32_t, void* data, uint32_t size) {
 }
 
 void SaveWithBlockNoTag::VarInt(uint32_t type, void* data, uint32_t size) {
-  uint32_t value = 0;
-  if (size == 2) {
-    uint16_t half;
-    std::memcpy(&half, data, 2);
-    value = type == TypeCount ? half : static_cast<uint32_t>(static_cast<int16_t>(half));
-  } else if (size >= 4) {
-    std::memcpy(&value, data, 4);
-  }
+  const uint32_t value = wire::ReadMemberInt(data, size, type != TypeCount);
   uint8_t encoded[wire::kMaxVarIntBytes];
   const uint32_t length = type == TypeCount ? wire::EncodeUnsigned(value, encoded)
                                             : wire::EncodeSigned(static_cast<int32_t>(value), encoded);

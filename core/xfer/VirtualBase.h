@@ -33,7 +33,8 @@ class VirtualBase : public Base<VirtualBase> {
   virtual void Value8(uint32_t type, void* data);
   virtual void Value16(uint32_t type, void* data);
   virtual void Value32(uint32_t type, void* data);
-  // A variable-length integer held in `size` bytes (2 or 4); TypeCount is unsigned, every other type signed.
+  // A variable-length integer held in an integer member of `size` bytes; TypeCount is unsigned, every other type
+  // signed. The stream carries 32 bits: narrower members are extended, wider ones keep their low 32 bits.
   virtual void VarInt(uint32_t type, void* data, uint32_t size) = 0;
   // Loading: false (and an error) when a count read from the stream is larger than the bytes still to come, so
   // a damaged count never sizes a container. Saving: always true.

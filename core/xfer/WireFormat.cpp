@@ -105,6 +105,28 @@ uint32_t DecodeChunkLength(uint8_t lead, const uint8_t* tail) {
   return length;
 }
 
+namespace {
+// Position of the member's byte of significance `index` (0 = least significant).
+uint32_t MemberByte(uint32_t index, uint32_t size) {
+  return std::endian::native == std::endian::little ? index : size - 1 - index;
+}
+}  // namespace
+
+uint32_t ReadMemberInt(const void* member, uint32_t size, bool isSigned) {
+  const auto* bytes = static_cast<const uint8_t*>(member);
+  const uint32_t used = size < 4 ? size : 4;
+  uint32_t value = 0;
+  for (uint32_t i = 0; i < used; ++i) value |= static_cast<uint32_t>(bytes[MemberByte(i, size)]) << (8 * i);
+  if (isSigned && used > 0 && used < 4) value = SignExtend(value, static_cast<int>(8 * used));
+  return value;
+}
+
+void StoreMemberInt(uint32_t value, bool isSigned, void* member, uint32_t size) {
+  auto* bytes = static_cast<uint8_t*>(member);
+  const uint8_t fill = isSigned && (value & 0x80000000u) != 0 ? 0xFF : 0x00;
+  for (uint32_t i = 0; i < size; ++i) bytes[MemberByte(i, size)] = i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : fill;
+}
+
 void SwapToLittleEndian(const void* source, void* destination, uint32_t size) {
   if (size == 0) return;
   if constexpr (std::endian::native == std::endian::little) {

@@ -28,6 +28,13 @@ uint32_t EncodeChunkPrefix(uint32_t length, uint8_t* out);
 int ChunkPrefixTailLength(uint8_t lead);
 uint32_t DecodeChunkLength(uint8_t lead, const uint8_t* tail);
 
+// The value of an integer member of size bytes, in host order, as the 32 bits a variable-length integer
+// carries: narrower members are extended (sign-extended when isSigned), wider ones give their low 32 bits.
+uint32_t ReadMemberInt(const void* member, uint32_t size, bool isSigned);
+// Stores a variable-length integer's 32 bits into an integer member of size bytes in host order: cut to a
+// narrower member, extended (sign-extended when isSigned) into a wider one.
+void StoreMemberInt(uint32_t value, bool isSigned, void* member, uint32_t size);
+
 // Copies a value of size bytes between host order and the stream's little-endian order (either direction).
 void SwapToLittleEndian(const void* source, void* destination, uint32_t size);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/text/FontLibrary.h"
+#include "framework/text/Utf8.h"
 
 namespace cocos2d {
 
@@ -27,8 +28,5 @@ struct TextBox {
 
 // pixelSize is the em height in pixels. An empty text gives an empty bitmap.
 TextBitmap rasterizeText(const std::string& utf8, FT_Face face, int pixelSize, const TextBox& box);
-
-// Decodes UTF-8; malformed bytes become U+FFFD so nothing is read past the end.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
 
 }  // namespace cocos2d

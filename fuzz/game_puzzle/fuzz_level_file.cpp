@@ -1,5 +1,5 @@
-// Any level file text: reading it must not crash, and what the editor would write from the result must read
-// back to the same text.
+// Any level file text: reading it must not crash, its numbers stay within what the editor writes, and what the
+// editor would write from the result must read back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  const std::string written = formatLevelFile(readText(reinterpret_cast<const char*>(data), size), kName);
+  const LevelData level = readText(reinterpret_cast<const char*>(data), size);
+  if (level.maxTime < 0 || level.maxTime > kNoLimitValue || level.maxMoves < 0 || level.maxMoves > kNoLimitValue ||
+      level.connect < 1 || level.connect > kMaxGroupSize || level.glue < 1 || level.glue > level.connect ||
+      level.numVisible < 0 || level.numVisible > kAllVisible)
+    std::abort();
+  for (const auto& column : level.cells)
+    for (const LevelCell& cell : column)
+      if (cell.moveLimit < kUnlimitedMoves || cell.moveLimit > kMaxMoveLimit) std::abort();
+  const std::string written = formatLevelFile(level, kName);
   for (char c : written)
     if (c != '\n' && (c < ' ' || c > '~')) std::abort();
   const std::string again = formatLevelFile(readText(written.data(), written.size()), kName);

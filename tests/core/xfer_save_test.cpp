@@ -130,6 +130,36 @@ TEST(SaveWithBlockNoTag, SixteenBitVarIntsExtendByType) {
   }
 }
 
+// Members of one, three or eight bytes carry their own value (extended to 32 bits by type) and load back into a
+// member of the same width.
+TEST(SaveWithBlockNoTag, VarIntMembersOfOtherWidthsRoundTrip) {
+  struct Case {
+    uint32_t type;
+    uint32_t size;
+    int64_t value;  // the member's value; its low `size` bytes are the member
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {TypeVarInt, 1, -1, "01 7F"},
+      {TypeVarInt, 1, 100, "02 80 64"},
+      {TypeCount, 1, 0xFF, "02 80 FF"},
+      {TypeVarInt, 3, -8388608, "04 EF 00 00 80"},
+      {TypeCount, 3, 0xFFFFFF, "04 E0 FF FF FF"},
+      {TypeVarInt, 8, -2, "01 7E"},
+      {TypeCount, 8, 300, "02 81 2C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.size << " bytes, " << c.value);
+    const uint64_t mask = c.size == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * c.size)) - 1;
+    uint64_t member = static_cast<uint64_t>(c.value) & mask;
+    EXPECT_EQ(ToHex(SaveBytes([&](VirtualBase& x) { x.VarInt(c.type, &member, c.size); })), c.bytes);
+    uint64_t loaded = 0xAAAAAAAAAAAAAAAAull;
+    EXPECT_EQ(LoadBytes(Hex(c.bytes), ModeBlock, [&](VirtualBase& x) { x.VarInt(c.type, &loaded, c.size); }), "");
+    EXPECT_EQ(loaded & mask, member);
+    EXPECT_EQ(loaded & ~mask, 0xAAAAAAAAAAAAAAAAull & ~mask) << "bytes beyond the member are not touched";
+  }
+}
+
 TEST(SaveWithBlockNoTag, ChunkPrefixesAndSplits) {
   struct Case {
     uint32_t payload;

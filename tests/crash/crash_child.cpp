@@ -1,10 +1,12 @@
 // A small program the crash tests start: it starts the analytics client the way the game does (which installs the
 // crash handler), then crashes in the way its first argument names.
 //   crash_child <mode> [time-limit-seconds]
-// Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), quit (waits for SIGINT or SIGTERM
-// with a quit hook set), idle (waits without one).
+// Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), request-overflow (a request's
+// completion overflows its thread's stack), quit (waits for SIGINT or SIGTERM with a quit hook set), idle (waits
+// without one).
 
 #include "analytics/crash_handler.h"
+#include "analytics/request_manager.h"
 #include "analytics/tracker_settings.h"
 #include "app/analytics_facade.h"
 
@@ -72,6 +74,16 @@ void crashInTwoThreads() {
   second.join();
 }
 
+// The completion runs on the request's own thread, which the client started.
+int overflowOnRequestThread() {
+  const char* domain = std::getenv("BRELLOQUIN_ANALYTICS_DOMAIN");
+  Tracker::CRequestManager::Instance().AddRequest(
+      std::string("http://") + (domain != nullptr ? domain : "localhost:1") + "/overflow", false,
+      [](const std::shared_ptr<CTrackerResponse>&) { crashByStackOverflow(0); });
+  for (;;)
+    pause();
+}
+
 int g_quitPipe[2] = {-1, -1};
 
 // The signal may reach any thread, so the hook only wakes the main thread through a pipe.
@@ -120,6 +132,8 @@ int main(int argc, char** argv) {
     crashByIllegalInstruction();
   else if (mode == "threads")
     crashInTwoThreads();
+  else if (mode == "request-overflow")
+    return overflowOnRequestThread();
   else if (mode == "quit")
     return waitForQuit(true);
   else if (mode == "idle")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -243,8 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{"bus", SIGBUS, "SIGBUS", "crashByBusError"},
                       CrashCase{"fpe", SIGFPE, "SIGFPE", "crashByDivision"},
                       CrashCase{"ill", SIGILL, "SIGILL", "crashByIllegalInstruction"},
-                      CrashCase{"threads", SIGSEGV, "SIGSEGV", "crashByNullPointer"}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mode); });
+                      CrashCase{"threads", SIGSEGV, "SIGSEGV", "crashByNullPointer"},
+                      CrashCase{"request-overflow", SIGSEGV, "SIGSEGV", "crashByStackOverflow"}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) {
+      std::string name = info.param.mode;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 TEST(CrashReportService, DownStillLetsTheProcessDie) {
   Child child({"null"}, LoopbackServer::unusedPort());

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -98,6 +100,48 @@ TEST(StackWalker, WalkNamesCallerAndItsSourceFile) {
   EXPECT_NE(text.find("walkFromHere()"), std::string::npos) << text;
   EXPECT_NE(text.find("stack_walker_test.cpp ("), std::string::npos) << text;
   EXPECT_EQ(text.find(BRELLOQUIN_SOURCE_DIR), std::string::npos) << text;
+}
+
+TEST(StackWalker, NamesCarryNoSymbolVersion) {
+  // The outermost frames lie in the C library, whose exported names are versioned.
+  const std::string text = walkFromHere();
+  EXPECT_NE(text.find("__libc_start_main\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('@'), std::string::npos) << text;
+}
+
+volatile int g_depthSink = 0;
+
+__attribute__((noinline)) std::string walkAtDepth(int depth) {
+  if (depth == 0)
+    return walkFromHere();
+  std::string text = walkAtDepth(depth - 1);
+  g_depthSink = g_depthSink + 1;  // keeps the call from becoming a jump
+  return text;
+}
+
+size_t countLines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(StackWalker, DeepStackKeepsInnermostAndOutermostFrames) {
+  const std::string text = walkAtDepth(300);
+  const size_t gap = text.find(" frames left out ...\n");
+  ASSERT_NE(gap, std::string::npos) << text;
+  EXPECT_LT(text.find("walkFromHere()"), gap) << "innermost frames come first\n" << text;
+  // The program's entry is among the outermost frames.
+  EXPECT_NE(text.find(": main\n"), std::string::npos) << text;
+  EXPECT_GT(text.find(": main\n"), gap) << text;
+  EXPECT_EQ(text.find(" frames left out ...\n", gap + 1), std::string::npos) << "one gap line";
+  EXPECT_EQ(countLines(text), static_cast<size_t>(StackWalker::kMaxFrames) + 1) << text;
+  const size_t gapStart = text.rfind('\n', gap) + 1;
+  const long omitted = std::atol(text.c_str() + gapStart + 4);  // "... N frames left out ..."
+  EXPECT_GT(omitted, 300 - StackWalker::kMaxFrames) << text.substr(gapStart, gap - gapStart);
+}
+
+TEST(StackWalker, StackWithinTheCapHasNoGapLine) {
+  const std::string text = walkAtDepth(20);
+  EXPECT_EQ(text.find("frames left out"), std::string::npos) << text;
+  EXPECT_NE(text.find(": main\n"), std::string::npos) << text;
 }
 
 // A handler that walks the stack, with or without the context the kernel handed it.

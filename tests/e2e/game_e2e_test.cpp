@@ -2,6 +2,8 @@
 // the way out and the window size.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -77,6 +79,19 @@ TEST_F(Game, IntroMenuAppears) {
   EXPECT_EQ(intro.width, 480);
   EXPECT_EQ(intro.height, 640);
   EXPECT_GT(intro.distinctColours(), 8u) << "the intro menu looks blank";
+}
+
+TEST_F(Game, StartRemovesTheTornWritesOfKilledRuns) {
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ASSERT_GT(killed, 0);
+  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+  const std::string torn = "h-normal.tmp-" + std::to_string(killed) + "-4";
+  GameProcess game({"-w480", "-h640"}, {{"h-normal", "table"}, {torn, "tab"}, {"level.tmp-x-1", "not ours"}});
+  startAtIntro(game);
+  EXPECT_EQ(game.dataFile(torn), std::nullopt);
+  EXPECT_EQ(game.dataFile("h-normal"), "table");
+  EXPECT_EQ(game.dataFile("level.tmp-x-1"), "not ours");
 }
 
 TEST_F(Game, MenuButtonOpensItsMenuThroughItsTransition) {

@@ -17,6 +17,8 @@ using Point = e2e::DesignPoint;
 // Buttons of the shipped menus, in design units.
 constexpr Point kMainPuzzles{320, 396};
 constexpr Point kChooserOne{200, 570};
+constexpr Point kChooserTwo{320, 570};
+constexpr Point kChooserThree{440, 570};
 constexpr Point kChooserFive{320, 490};
 constexpr Point kChooserClear{200, 330};
 constexpr Point kChooserGo{440, 330};
@@ -65,6 +67,20 @@ TEST_F(Puzzles, TheChooserStartsTheTypedLevelAndKeepsItsNumber) {
   const Screenshot level = game.waitForStillScreen();
   EXPECT_GT(level.difference(typed), 1.0) << "no level on the screen";
   EXPECT_EQ(waitForFile("level"), std::optional<std::string>("1"));
+}
+
+TEST_F(Puzzles, ALevelNumberWithoutALevelStaysInTheChooser) {
+  openChooser();
+  click(kChooserClear);
+  for (Point key : {kChooserOne, kChooserTwo, kChooserThree}) click(key);
+  const Screenshot typed = game.waitForStillScreen();
+  click(kChooserGo);
+  const Screenshot after = game.waitForStillScreen();
+  // The label's new text changes about one unit; a board in place of the chooser about fifty.
+  EXPECT_GT(after.difference(typed), 0.0) << "the label does not say so";
+  EXPECT_LT(after.difference(typed), 10.0) << "a level was started";
+  EXPECT_EQ(waitForFile("level"), std::optional<std::string>("123"));
+  EXPECT_TRUE(game.running());
 }
 
 TEST_F(Puzzles, TheEditorSavesTheLevelItOpened) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "app/sound_setting.h"
 #include "os/atomic_file.h"
@@ -145,6 +148,102 @@ TEST_F(DataFolder, ReadsOnlyRegularFilesUpToTheLimit) {
   EXPECT_TRUE(bytes.empty());
   EXPECT_FALSE(readDataFile("dir", bytes));
   EXPECT_FALSE(readDataFile("missing", bytes));
+}
+
+// Something in a player file's place that the program cannot read, made so that it holds even for root.
+struct UnreadableCase {
+  const char* what;
+  void (*make)(const std::string& path);
+  bool (*keptAt)(const std::string& path);  // what was made is still there, at path
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.what; }
+
+const UnreadableCase kUnreadable[] = {
+    {"a folder",
+     [](const std::string& path) {
+       std::filesystem::create_directory(path);
+       writeFile(path + "/inside", "kept");
+     },
+     [](const std::string& path) { return readFile(path + "/inside") == "kept"; }},
+    {"a file over the read limit",
+     [](const std::string& path) {
+       writeFile(path, "old data");
+       std::filesystem::resize_file(path, kMaxDataFileSize + 1);
+     },
+     [](const std::string& path) {
+       std::error_code error;
+       return std::filesystem::file_size(path, error) == kMaxDataFileSize + 1;
+     }},
+    {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+     [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+};
+
+class UnreadableDataFile : public DataFolder,
+                           public ::testing::WithParamInterface<std::tuple<const char*, UnreadableCase>> {};
+
+TEST_P(UnreadableDataFile, IsKeptAsideBeforeItIsReplaced) {
+  const auto& [name, kind] = GetParam();
+  const std::string path = getDataFolder() + name;
+  kind.make(path);
+  std::string bytes;
+  EXPECT_FALSE(readDataFile(name, bytes));
+  ASSERT_TRUE(writeDataFile(name, "new", 3));
+  EXPECT_EQ(readFile(path), "new");
+  EXPECT_TRUE(kind.keptAt(path + ".unreadable"));
+  ASSERT_TRUE(writeDataFile(name, "newer", 5)) << "a readable file is replaced as usual";
+  EXPECT_EQ(entries(folder()), (std::set<std::string>{name, std::string(name) + ".unreadable"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableDataFile,
+                         ::testing::Combine(::testing::Values("username", "level", "level12", "h-zen"),
+                                            ::testing::ValuesIn(kUnreadable)));
+
+TEST_F(DataFolder, KeptAsideFilesAreNeverReplaced) {
+  const std::string path = getDataFolder() + "h-normal";
+  for (const char* content : {"first", "second", "third"}) {
+    std::filesystem::create_directory(path);
+    writeFile(path + "/inside", content);
+    ASSERT_TRUE(writeDataFile("h-normal", "x", 1));
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(readFile(path + ".unreadable/inside"), "first");
+  EXPECT_EQ(readFile(path + ".unreadable-2/inside"), "second");
+  EXPECT_EQ(readFile(path + ".unreadable-3/inside"), "third");
+}
+
+TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // reaped: no process has that id now
+  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const std::string f = getDataFolder();
+  for (const std::string& name : {"h-normal.tmp-" + dead + "-0", "username.tmp-" + dead + "-17", "level7.tmp-" + dead + "-3"})
+    writeFile(f + name, "torn");
+  const std::set<std::string> kept = {
+      "h-normal",
+      "h-normal.tmp-" + self + "-1",      // this process may be writing it
+      "h-normal.tmp-" + parent + "-2",    // a running process
+      "h-normal.tmp-" + dead,             // not the writer's pattern
+      "h-normal.tmp--" + dead + "-1",
+      "h-normal.tmp-" + dead + "-x",
+      "h-normal.tmp-0-1",
+      ".tmp-" + dead + "-1",
+      "h-normal.unreadable",
+      "h-zen.tmp-" + dead + "-4",         // a folder, not a file
+      "level.tmp-" + dead + "-5",         // a symlink
+  };
+  for (const std::string& name : kept) {
+    if (name.rfind("h-zen", 0) == 0)
+      std::filesystem::create_directory(f + name);
+    else if (name.rfind("level.", 0) == 0)
+      std::filesystem::create_symlink(f + "h-normal", f + name);
+    else
+      writeFile(f + name, "x");
+  }
+  removeInterruptedWrites();
+  EXPECT_EQ(entries(folder()), kept);
 }
 
 TEST(AtomicFile, FailsWithoutTouchingAnythingWhenTheFolderIsMissing) {

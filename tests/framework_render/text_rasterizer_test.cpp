@@ -85,3 +85,39 @@ TEST(TextRasterizer, MalformedUtf8IsReplaced) {
     EXPECT_EQ(cps[1], 0xFFFDu);
     EXPECT_GT(rasterizeText(bad, latin(), 16, {}).width, 0);
 }
+
+namespace {
+
+struct Utf8Case {
+    const char* what;
+    std::string text;
+    std::string valid;  // what validUtf8 makes of it
+};
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.what; }
+
+const std::string kR = "\xEF\xBF\xBD";  // U+FFFD
+
+class Utf8Text : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Text, MalformedBytesBecomeOneReplacementEach) {
+    const std::string valid = cocos2d::validUtf8(GetParam().text);
+    EXPECT_EQ(valid, GetParam().valid);
+    EXPECT_EQ(cocos2d::validUtf8(valid), valid) << "the result is well-formed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Text,
+    ::testing::Values(Utf8Case{"ascii", "Anna", "Anna"}, Utf8Case{"two-byte", "M\xC3\xBCller", "M\xC3\xBCller"},
+                      Utf8Case{"three-byte", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},
+                      Utf8Case{"four-byte", "\xF0\x9F\x8E\xB2", "\xF0\x9F\x8E\xB2"},
+                      Utf8Case{"bytes that begin nothing", "\xFF\xFEx", kR + kR + "x"},
+                      Utf8Case{"stray continuation", "a\x80", "a" + kR},
+                      Utf8Case{"cut at the end", "ab\xE4\xB8", "ab" + kR + kR},
+                      Utf8Case{"cut by the next character", "\xE4\xB8x", kR + kR + "x"},
+                      Utf8Case{"overlong slash", "\xC0\xAF", kR + kR},
+                      Utf8Case{"overlong NUL", "a\xC0\x80" "b", "a" + kR + kR + "b"},
+                      Utf8Case{"overlong three-byte", "\xE0\x80\xAF", kR + kR + kR},
+                      Utf8Case{"surrogate", "\xED\xA0\x80", kR + kR + kR},
+                      Utf8Case{"past U+10FFFF", "\xF4\x90\x80\x80", kR + kR + kR + kR}));
+
+}  // namespace

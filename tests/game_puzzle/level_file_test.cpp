@@ -175,6 +175,46 @@ TEST_F(LevelFile, ColourTableOutsideTheAlphabetReadsAsZero) {
   EXPECT_EQ(level.white[5], 0);
 }
 
+struct NumberCase {
+  const char* text;  // section [level8]
+  int LevelData::*field;
+  int expected;
+};
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+
+class HostileNumber : public puzzle_test::DataFolderTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(HostileNumber, ReadsAsTheNearestValueTheEditorWrites) {
+  writeFile(dataPath("level8"), std::string("[level8]\n") + GetParam().text);
+  EXPECT_EQ(loadLevelFile("level8").*GetParam().field, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HostileNumber,
+    ::testing::Values(NumberCase{"max_time=2147483647", &LevelData::maxTime, 999},
+                      NumberCase{"max_time=20000000", &LevelData::maxTime, 999},
+                      NumberCase{"max_time=-1", &LevelData::maxTime, 0},
+                      NumberCase{"max_time=998", &LevelData::maxTime, 998},
+                      NumberCase{"max_moves=-2147483648", &LevelData::maxMoves, 0},
+                      NumberCase{"max_moves=0", &LevelData::maxMoves, 0},
+                      NumberCase{"max_moves=1000", &LevelData::maxMoves, 999},
+                      NumberCase{"connect=-7", &LevelData::connect, 1},
+                      NumberCase{"connect=0", &LevelData::connect, 1},
+                      NumberCase{"connect=73", &LevelData::connect, 72},
+                      NumberCase{"connect=4\nglue=-7", &LevelData::glue, 1},
+                      NumberCase{"connect=4\nglue=9", &LevelData::glue, 4},
+                      NumberCase{"connect=-7", &LevelData::glue, 1},
+                      NumberCase{"connect=5\nglue=2", &LevelData::glue, 2},
+                      NumberCase{"num_visible=-3", &LevelData::numVisible, 0},
+                      NumberCase{"num_visible=100000", &LevelData::numVisible, 99}));
+
+TEST_F(LevelFile, MoveLimitsBelowUnlimitedReadAsUnlimited) {
+  writeFile(dataPath("level8"), "[level8]\ntype(8)=0 0 0 0\nlimit(8)=-9-2-100\n");
+  const LevelData level = loadLevelFile("level8");
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(level.cells[column][0].moveLimit, kUnlimitedMoves) << column;
+  EXPECT_EQ(level.cells[3][0].moveLimit, 0);
+}
+
 TEST_F(LevelFile, SavingReplacesWhatAnEarlierReadLeftInTheStore) {
   LevelData level;
   level.maxTime = 30;

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "app/ini_store.h"
+#include "app/reload_registry.h"
 #include "framework/text/CCTextFieldTTF.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
@@ -176,6 +178,26 @@ TEST_F(LevelEditor, OptionsPopupEditsTheNumbersAndTheColourTable) {
   EXPECT_NE(text.find("black(0)=15\n"), std::string::npos) << text;
 }
 
+TEST_F(LevelEditor, OptionsAreKeptWithinWhatALevelReadsBackAs) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_options");
+  MenuLayer* options = layer->getOpenPopup();
+  ASSERT_TRUE(options);
+  const std::pair<const char*, const char*> typed[] = {
+      {"time", "2147483647"}, {"moves", "-2147483648"}, {"glue", "-7"}, {"connect", "100"}, {"visible", "-1"}};
+  for (const auto& [id, text] : typed)
+    dynamic_cast<cocos2d::CCLabelProtocol*>(options->findNodeById(id))->setString(text);
+  click("save_options", options);
+  const LevelData& edited = layer->getLevel();
+  EXPECT_EQ(edited.maxTime, 999);
+  EXPECT_EQ(edited.maxMoves, 0);
+  EXPECT_EQ(edited.glue, 1);
+  EXPECT_EQ(edited.connect, 72);
+  EXPECT_EQ(edited.numVisible, 0);
+  click("save_level");
+  EXPECT_EQ(loadLevelFile("level3"), edited) << "a test play and the saved file agree";
+}
+
 TEST_F(LevelEditor, SavedLevelsPlayAsEdited) {
   edit("type(8)=0 . . . . . . .\n");
   click("tile1");
@@ -238,6 +260,39 @@ TEST_F(LevelEditor, RetryInATestPlayStartsAFreshCopy) {
   EXPECT_EQ(runningLayer(), layer);
 }
 
+TEST_F(LevelEditor, TheFilePopupStandsAboveWallMarkers) {
+  edit("type(8)=0 . . . . . . .\nwall(0)=# # # # # # # #\n");
+  ASSERT_NE(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
+  click("editor_file");
+  MenuLayer* popup = layer->getOpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_GT(popup->getZOrder(), boardTopZ());
+}
+
+TEST_F(LevelEditor, AReloadShowsThePagesButtonsAndTheTitleAgain) {
+  edit("type(8)=0 . . . . . . .\n");
+  click("edit_moves");
+  click("block5");
+  reloadAll();
+  frame();
+  EXPECT_EQ(nodeText(button("level")), "3");
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_FLOAT_EQ(button(("tile" + std::to_string(i)).c_str())->getScale(), 0.0f) << i;
+    EXPECT_FLOAT_EQ(button(("conn" + std::to_string(i)).c_str())->getScale(), 0.0f) << i;
+  }
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_FLOAT_EQ(button(("block" + std::to_string(i)).c_str())->getScale(), 1.0f) << i;
+    EXPECT_EQ(button(("block" + std::to_string(i)).c_str())->numberOfRunningActions() > 0, i == 5) << i;
+  }
+  click("edit_tile");
+  click("tile12");
+  reloadAll();
+  frame();
+  EXPECT_FLOAT_EQ(button("block0")->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(button("tile0")->getScale(), 0.75f);
+  EXPECT_GT(button("tile12")->numberOfRunningActions(), 0u);
+}
+
 TEST_F(LevelEditor, GameOverReturnsToTheChooser) {
   edit("");
   click("game_over");
@@ -247,9 +302,14 @@ TEST_F(LevelEditor, GameOverReturnsToTheChooser) {
 
 // Saving answers with a popup, so the player knows whether the level reached the data folder.
 TEST_F(LevelEditor, SaveLevelAnswersWhetherTheFileWasWritten) {
+  const std::string folder = dataPath("");
+  const std::string folderFile = folder.substr(0, folder.size() - 1);
   for (const bool blocked : {false, true}) {
-    SCOPED_TRACE(blocked ? "a folder stands where the file goes" : "free to write");
-    if (blocked) std::filesystem::create_directory(dataPath("level3"));
+    SCOPED_TRACE(blocked ? "a plain file stands where the data folder goes" : "free to write");
+    if (blocked) {
+      std::filesystem::remove_all(folderFile);
+      writeFile(folderFile, "not a folder");
+    }
     edit("");
     click("tile1");
     down(2.5f, 0.5f);
@@ -263,12 +323,12 @@ TEST_F(LevelEditor, SaveLevelAnswersWhetherTheFileWasWritten) {
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->getSection(), blocked ? "popup_level_not_saved" : "popup_level_saved");
     EXPECT_EQ(file->getParent(), nullptr) << "the file popup gives way to the answer";
-    if (blocked)
-      EXPECT_TRUE(std::filesystem::is_directory(dataPath("level3")));
-    else
+    if (!blocked) {
       EXPECT_EQ(loadLevelFile("level3").cells[2][0].kind, 1);
-    std::filesystem::remove_all(dataPath("level3"));
+    }
   }
+  std::filesystem::remove(folderFile);
+  std::filesystem::create_directory(folderFile);
 }
 
 // The number fields take digits only: what the field shows is what is stored.
@@ -364,13 +424,73 @@ TEST_F(LevelChooser, TypesUpToThreeDigitsAndClears) {
 }
 
 TEST_F(LevelChooser, GoStoresTheNumberAndStartsThatLevel) {
+  writeFile(dataPath("level07"), "[level07]\ntype(8)=0 . . . . . . .\n");
   open();
   click("num_0");
   click("num_7");
   click("go");
   frame();
   EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("07"));
-  EXPECT_NE(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
+  auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getName(), "level07") << "leading zeros stay in the name";
+}
+
+TEST_F(LevelChooser, ALevelWithoutSectionOrFileIsNotStarted) {
+  open();
+  for (const char* key : {"num_1", "num_2", "num_3"}) click(key);
+  click("go");
+  frame();
+  ASSERT_EQ(director->getRunningScene(), chooser);
+  EXPECT_EQ(label(), getIniValue("misc", "missing_level", 0, "<?>"));
+  EXPECT_NE(label(), "123");
+  EXPECT_EQ(readFile(dataPath("level")), std::optional<std::string>("123")) << "the number is still kept";
+  click("num_5");
+  EXPECT_EQ(label(), "5") << "typing starts a new number";
+
+  // A level file of that number in the data folder makes it a level.
+  writeFile(dataPath("level123"), "[level123]\ntype(8)=0 . . . . . . .\n");
+  click("clear");
+  for (const char* key : {"num_1", "num_2", "num_3"}) click(key);
+  click("go");
+  frame();
+  auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getName(), "level123");
+}
+
+TEST_F(LevelChooser, NextLevelAfterTheLastLevelLeadsBackToTheChooser) {
+  struct Case {
+    const char* level;
+    const char* next;  // the game started, or empty for the chooser
+  };
+  // Two edited levels after the shipped ones.
+  writeFile(dataPath("level20"), "[level20]\ntype(8)=0 . . . . . . .\n");
+  writeFile(dataPath("level21"), "[level21]\ntype(8)=1 . . . . . . .\n");
+  for (const Case& c : {Case{"level11", "level12"}, Case{"level12", ""}, Case{"level20", "level21"},
+                        Case{"level21", ""}}) {
+    SCOPED_TRACE(c.level);
+    ASSERT_NE(start(c.level, "", false), nullptr);
+    layer->onClick(hud, nullptr, "next_level");
+    frame();
+    auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
+    if (*c.next) {
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->getName(), c.next);
+    } else {
+      EXPECT_EQ(game, nullptr);
+      EXPECT_NE(dynamic_cast<ChooseLevelScene*>(director->getRunningScene()), nullptr);
+    }
+  }
+}
+
+TEST_F(LevelChooser, AReloadShowsTheTypedNumberAgain) {
+  open();
+  click("num_4");
+  click("num_2");
+  reloadAll();
+  frame();
+  EXPECT_EQ(label(), "42");
 }
 
 TEST_F(LevelChooser, EditLevelOpensTheEditorOnThatLevel) {

@@ -2,6 +2,7 @@
 // the clock and the end popups.
 #include <gtest/gtest.h>
 
+#include "app/ini_store.h"
 #include "app/reload_registry.h"
 #include "app/variant_toggle.h"
 #include "puzzle_stage.h"
@@ -136,6 +137,38 @@ TEST_F(PuzzlePlay, AFixedStoneOffTheWallMarksLosesAtOnce) {
   EXPECT_EQ(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
 }
 
+TEST_F(PuzzlePlay, AWallLossLetsGoOfTheStone) {
+  // The loss comes inside the move: the held stone has just become a '#', which must not be dragged on.
+  std::string walls;
+  for (int k = 0; k < 9; ++k) walls += "wall(" + std::to_string(k) + ")=. . . . . . . .\n";
+  play("type(8)=0 0 . 0 . . . 1\n" + walls);
+  down(3.5f, 0.5f);
+  move(2.3f, 0.5f);
+  ASSERT_TRUE(layer->isLost());
+  EXPECT_EQ(layer->getHeldStone(), nullptr);
+  move(2.5f, 1.4f);
+  up();
+  EXPECT_EQ(layer->getMovesUsed(), 1);
+  ASSERT_NE(layer->stoneAt(2, 0), nullptr);
+  EXPECT_EQ(layer->stoneAt(2, 0)->getKind(), kKindFixed);
+  EXPECT_EQ(layer->stoneAt(2, 1), nullptr);
+  EXPECT_FLOAT_EQ(layer->stoneAt(2, 0)->getScale(), 1.0f);
+}
+
+TEST_F(PuzzlePlay, RunningOutOfTimeLetsGoOfTheStone) {
+  play("max_time=1\ntype(8)=0 . . . . . . 1\n");
+  down(0.5f, 0.5f);
+  ASSERT_NE(layer->getHeldStone(), nullptr);
+  frames(2 * 60);
+  ASSERT_TRUE(layer->isLost());
+  EXPECT_EQ(layer->getHeldStone(), nullptr);
+  move(1.4f, 0.5f);
+  up();
+  EXPECT_EQ(layer->getMovesUsed(), 0);
+  EXPECT_NE(layer->stoneAt(0, 0), nullptr);
+  EXPECT_FLOAT_EQ(layer->stoneAt(0, 0)->getPosition().x, 40);
+}
+
 TEST_F(PuzzlePlay, FixedStonesOnWallMarksAreFine) {
   play("type(8)=0 0 . 0 . . . 1\nwall(0)=. . . . . . . .\nwall(8)=# # # . . . . .\n");
   EXPECT_NE(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
@@ -154,6 +187,23 @@ TEST_F(PuzzlePlay, OnlyNumVisibleStonesAreShown) {
   down(hiddenColumn + 0.5f, 0.5f);
   EXPECT_FALSE(layer->stoneAt(hiddenColumn, 0)->isHidden());
   EXPECT_EQ(hiddenStones(), 3) << "another one is hidden instead";
+}
+
+TEST_F(PuzzlePlay, HiddenStonesFixedByAGroupAreShown) {
+  // Every stone starts hidden; the one picked up is shown, and nothing else can be hidden instead.
+  play("num_visible=0\ntype(8)=0 0 . 0 . . . 1\n");
+  ASSERT_EQ(hiddenStones(), 4);
+  drag(3, 0, 2.3f, 0.5f);
+  cocos2d::CCTexture2D* fixedLook =
+      cocos2d::CCTextureCache::sharedTextureCache()->addImage(getIniValue("brick9", "image", 0, ""));
+  for (int c = 0; c < 3; ++c) {
+    LevelTwisted::Stone* stone = layer->stoneAt(c, 0);
+    ASSERT_NE(stone, nullptr) << c;
+    EXPECT_EQ(stone->getKind(), kKindFixed) << c;
+    EXPECT_FALSE(stone->isHidden()) << c;
+    EXPECT_EQ(stone->getTexture(), fixedLook) << c;
+  }
+  EXPECT_TRUE(layer->stoneAt(7, 0)->isHidden()) << "the loose stone stays hidden";
 }
 
 TEST_F(PuzzlePlay, ClockStandsUnderPopupsAndRunsOutAfterMaxTime) {
@@ -176,6 +226,22 @@ TEST_F(PuzzlePlay, ClockStandsUnderPopupsAndRunsOutAfterMaxTime) {
   EXPECT_NEAR(framesToLoss, 5.99 * 60, 1);
 }
 
+TEST_F(PuzzlePlay, HostileNumbersAreShownAndCountedAsTheEditorWouldHaveThem) {
+  start("level1", "max_time=2147483647\nmax_moves=-2147483648\nglue=-7\nconnect=-7\ntype(8)=0 . . 1\n", false);
+  EXPECT_EQ(hudText("time"), "999");
+  EXPECT_EQ(hudText("moves"), "0/0");
+  frame();
+  MenuLayer* info = layer->getOpenPopup();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(nodeText(info->findNodeById("time")), "999s");
+  EXPECT_EQ(nodeText(info->findNodeById("moves")), "0");
+  EXPECT_EQ(nodeText(info->findNodeById("glue")), "1");
+  EXPECT_EQ(nodeText(info->findNodeById("connect")), "1");
+  closePopup();
+  frames(61);
+  EXPECT_EQ(hudText("time"), "998") << "the clock counts down";
+}
+
 TEST_F(PuzzlePlay, AnEmptyLevelIsWonAtTheFirstTouchEnd) {
   start("level500", "", false);  // no file and no section
   EXPECT_FALSE(layer->hasStonesLeft());
@@ -188,6 +254,17 @@ TEST_F(PuzzlePlay, AskMainOpensTheExitPopup) {
   play("type(8)=0 . . . . . . .\n");
   layer->onClick(hud, nullptr, "ask_main");
   EXPECT_EQ(popupSection(), "popup_exit_to_main");
+}
+
+TEST_F(PuzzlePlay, TheExitPopupStandsAboveWallMarkersAndTheHeldStone) {
+  play("type(8)=0 . . . . . . 1\nwall(0)=# # # # # # # #\n");
+  ASSERT_NE(layer->getChildByTag(LevelTwisted::kWallMarkerTag), nullptr);
+  down(0.5f, 0.5f);
+  ASSERT_NE(layer->getHeldStone(), nullptr);
+  layer->onClick(hud, nullptr, "ask_main");
+  MenuLayer* popup = layer->getOpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_GT(popup->getZOrder(), boardTopZ());
 }
 
 TEST_F(PuzzlePlay, VariantToggleChoosesTheConnectionRule) {
@@ -205,6 +282,20 @@ TEST_F(PuzzlePlay, VariantToggleChoosesTheConnectionRule) {
   play(level);
   drag(0, 0, 1.3f, 0.5f);
   EXPECT_EQ(layer->stoneAt(1, 0)->getKind(), kKindFixed);
+}
+
+TEST_F(PuzzlePlay, AReloadShowsTheLevelsNumberClockAndMovesAgain) {
+  start("level37", "max_time=50\nmax_moves=9\ntype(8)=0 . . . . . . 1\n", false);
+  frame();
+  closePopup();
+  drag(0, 0, 1.3f, 0.5f);
+  frames(60);
+  layer->onClick(hud, nullptr, "ask_main");  // the clock stands under the popup, so only the reload sets it
+  reloadAll();
+  frame();
+  EXPECT_EQ(hudText("level"), "37");
+  EXPECT_EQ(hudText("time"), "49");
+  EXPECT_EQ(hudText("moves"), "1/9");
 }
 
 TEST_F(PuzzlePlay, HudLabelsAreFoundAgainAfterAReload) {

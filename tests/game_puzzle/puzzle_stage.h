@@ -3,6 +3,8 @@
 // scenes run by the director with explicit frame steps, and touches given in squares of the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "framework/cocos2d.h"
@@ -97,6 +99,16 @@ class PuzzleStage : public DataFolderTest {
   std::string popupSection() {
     MenuLayer* popup = layer->getOpenPopup();
     return popup ? popup->getSection() : "";
+  }
+  // The highest z of the layer's board: its stones, wall markers and anything else that is no popup.
+  int boardTopZ() {
+    int top = INT_MIN;
+    cocos2d::CCObject* child = nullptr;
+    CCARRAY_FOREACH(layer->getChildren(), child) {
+      auto* node = dynamic_cast<cocos2d::CCNode*>(child);
+      if (node && !dynamic_cast<MenuLayer*>(node)) top = std::max(top, node->getZOrder());
+    }
+    return top;
   }
   int hiddenStones() {
     int count = 0;

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
+#include <set>
+#include <system_error>
 #include <thread>
 
 namespace nettest {
@@ -200,6 +207,85 @@ TEST_F(AnalyticsClient, AtMostEightRequestsRunAndTheRestWaitInOrder) {
   ASSERT_EQ(requests.size(), 9u);
   EXPECT_EQ(requests.back().target, queryTarget("e9"));
   EXPECT_FALSE(queueExists());
+}
+
+// Waits for work that may block in opening a FIFO. When it has not returned after a few seconds, it is
+// unblocked by opening the other end of the FIFOs (peerFlags) until it returns, so a failing test still ends.
+// A writing peer closes at once (the reader then sees the end); a reading one stays open until the work has
+// returned (the writer must not write into a pipe without a reader). True when the work returned by itself.
+bool returnedByItself(std::future<void>& work, const std::vector<std::string>& fifos, int peerFlags) {
+  if (work.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+  std::vector<int> readers;
+  while (work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    for (const std::string& fifo : fifos) {
+      const int fd = ::open(fifo.c_str(), peerFlags | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (peerFlags == O_RDONLY) readers.push_back(fd);
+      else ::close(fd);
+    }
+  }
+  for (int fd : readers) ::close(fd);
+  return false;
+}
+
+// Opening a FIFO waits for a peer: one put in the queue file's place must stall neither the resend at start
+// (on the main thread) nor a store on a request thread (whose end the program's exit waits for).
+TEST_F(AnalyticsClient, FifoInPlaceOfTheQueueFileStallsNothing) {
+  Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+  ASSERT_EQ(::mkfifo(queuePath().c_str(), 0600), 0);
+  std::future<void> resend = std::async(std::launch::async, [&] { c.Log().ResendFailed(); });
+  EXPECT_TRUE(returnedByItself(resend, {queuePath(), queuePath() + ".resend"}, O_WRONLY)) << "resend at start";
+
+  ::unlink(queuePath().c_str());
+  ASSERT_EQ(::mkfifo(queuePath().c_str(), 0600), 0);
+  std::future<void> store = std::async(std::launch::async, [&] {
+    c.Log().View();  // nobody answers: three attempts, then the store
+    c.Requests().WaitIdle(std::chrono::seconds(30));
+  });
+  EXPECT_TRUE(returnedByItself(store, {queuePath()}, O_RDONLY)) << "store on a request thread";
+  struct stat info {};
+  ASSERT_EQ(::lstat(queuePath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "not replaced by a regular file";
+}
+
+// A thread start that fails (the system's thread limit) is a failed attempt: retried, then stored. The start
+// of a waiting request fails on the thread of the request that just finished, whose completion then sends
+// again from that same thread.
+TEST_F(AnalyticsClient, FailedThreadStartsLoseNoQuery) {
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Hold}; });
+  Tracker::CTracker& c = core();
+  auto live = std::make_shared<std::atomic<int>>(0);
+  auto refused = std::make_shared<std::atomic<int>>(0);
+  c.Requests().SetThreadStarter([live, refused](std::function<void()> body) {
+    // Like a system whose limit is eight threads: a finishing thread counts until it has ended.
+    if (live->load() >= 8) {
+      ++*refused;
+      throw std::system_error(EAGAIN, std::generic_category());
+    }
+    ++*live;
+    return std::thread([live, body = std::move(body)] {
+      body();
+      --*live;
+    });
+  });
+  std::set<std::string> events;
+  for (int i = 1; i <= 12; ++i) {
+    events.insert("e" + std::to_string(i));
+    c.Log().Queue("e" + std::to_string(i), true, false);
+  }
+  ASSERT_TRUE(s.waitForRequests(8));
+  s.release();
+  ASSERT_TRUE(idle());
+
+  std::set<std::string> delivered;
+  for (const HttpRequest& request : s.requests()) delivered.insert(request.target.substr(queryTarget("").size()));
+  std::set<std::string> stored;
+  std::istringstream queue(readQueue());
+  for (std::string line; std::getline(queue, line);) stored.insert(line.substr(0, line.find("&date=")));
+  std::set<std::string> accounted = delivered;
+  accounted.insert(stored.begin(), stored.end());
+  EXPECT_EQ(accounted, events);
+  EXPECT_GT(refused->load(), 0);
 }
 
 TEST_F(AnalyticsClient, SilentServerBlocksNothingAndShutdownKeepsTheQuery) {

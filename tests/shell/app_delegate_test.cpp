@@ -2,6 +2,7 @@
 // small game.ini and a private data folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/data_folder.h"
@@ -152,6 +153,17 @@ TEST_F(Delegate, HighscoreFunctionShowsItsTableThroughItsMenu) {
   EXPECT_EQ(textOf("level0"), "4");
   EXPECT_EQ(textOf("score0"), "1234");
   EXPECT_EQ(textOf("name1"), "nobody") << "rows beyond the table keep their game.ini text";
+}
+
+TEST_F(Delegate, NamesThatAreNotUtf8ShowAsReplacements) {
+  HighscoreEntry bad{};
+  std::memset(bad.name, 0xFF, 15);
+  bad.score = 7;
+  ASSERT_TRUE(writeHighscoreTable("h-zen", {bad}));
+  EXPECT_TRUE(delegate_.executeFromMenu(nullptr, "highscore,zen"));
+  frames(120);
+  EXPECT_EQ(textOf("name0"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(textOf("score0"), "7");
 }
 
 TEST_F(Delegate, TestHighscoreOpensTheTestTable) {

@@ -1,7 +1,10 @@
 // Highscore table files and the "username" file on a real data folder under a per-test XDG_DATA_HOME.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,54 @@ TEST_F(HighscoreFiles, UnusableFolderWritesNothing) {
   EXPECT_TRUE(readHighscoreTable("h-test").empty());
 }
 
+// A stored table of nine entries that the next entry must not lose, in states that hold even for root (which
+// reads a mode-000 file all the same; there that case checks that the entry joins the table).
+struct StoredTableCase {
+  const char* what;
+  void (*make)(const std::string& path, const std::string& table);
+};
+void PrintTo(const StoredTableCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredTable : public HighscoreFiles, public ::testing::WithParamInterface<StoredTableCase> {};
+
+TEST_P(StoredTable, IsNeverLostToTheNextEntry) {
+  const std::string nine = encodeHighscoreTable(tableOfScores({900, 800, 700, 600, 500, 400, 300, 200, 100}));
+  GetParam().make(file("h-normal"), nine);
+
+  HighscoreTable table = readHighscoreTable("h-normal");
+  insertHighscore(table, makeHighscoreEntry("New", 2, 650));
+  ASSERT_TRUE(writeHighscoreTable("h-normal", table));
+
+  const std::vector<int32_t> stored = scores(readHighscoreTable("h-normal"));
+  if (stored.size() == 10) {
+    EXPECT_EQ(stored, (std::vector<int32_t>{900, 800, 700, 650, 600, 500, 400, 300, 200, 100}));
+    return;
+  }
+  EXPECT_EQ(stored, std::vector<int32_t>{650});
+  std::string kept;
+  for (const char* name : {"h-normal.unreadable", "h-normal.unreadable/h-normal"})
+    if (auto bytes = test_support::readFile(file(name))) kept = *bytes;
+  EXPECT_EQ(kept.substr(0, nine.size()), nine) << "the nine entries are gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StoredTable,
+    ::testing::Values(
+        StoredTableCase{"mode 000",
+                        [](const std::string& path, const std::string& table) {
+                          test_support::writeFile(path, table);
+                          ::chmod(path.c_str(), 0);
+                        }},
+        StoredTableCase{"17 MiB",
+                        [](const std::string& path, const std::string& table) {
+                          test_support::writeFile(path, table + std::string((17 << 20) - table.size(), '\0'));
+                        }},
+        StoredTableCase{"a folder holding the table",
+                        [](const std::string& path, const std::string& table) {
+                          std::filesystem::create_directory(path);
+                          test_support::writeFile(path + "/h-normal", table);
+                        }}));
+
 TEST(HighscoreInsert, KeepsOrderAndTenEntries) {
   struct Case {
     std::vector<int32_t> before;
@@ -166,6 +217,30 @@ TEST(HighscoreEntryName, CutsAtFifteenBytesOnAWholeCharacter) {
     EXPECT_EQ(std::string(entry.name), c.kept);
     for (std::size_t i = c.kept.size(); i < sizeof entry.name; ++i) EXPECT_EQ(entry.name[i], '\0');
   }
+}
+
+TEST(HighscoreShownName, InvalidUtf8ShowsAsReplacementsCutLikeAStoredName) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string stored;
+    std::string shown;
+  } cases[] = {
+      {"Anna", "Anna"},
+      {"M\xC3\xBCller", "M\xC3\xBCller"},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD"},
+      {std::string(15, '\xFF'), r + r + r + r + r},
+      {"ab\xE4\xB8", "ab" + r + r},
+      {"abcdefghijklm\xC3", "abcdefghijklm"},
+      {"\xC0\xAF" "etc/passwd", r + r + "etc/passw"},
+  };
+  for (const Case& c : cases) {
+    HighscoreEntry entry{};
+    std::memcpy(entry.name, c.stored.data(), c.stored.size());
+    EXPECT_EQ(shownHighscoreName(entry), c.shown) << c.stored;
+  }
+  HighscoreEntry unterminated;
+  std::memset(unterminated.name, 'N', sizeof unterminated.name);
+  EXPECT_EQ(shownHighscoreName(unterminated), std::string(15, 'N'));
 }
 
 TEST_F(HighscoreFiles, UsernameIsTheTextAndOneNul) {
