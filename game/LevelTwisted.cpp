@@ -11,9 +11,11 @@
 #include "framework/input/CCTouch.h"
 #include "framework/nodes/CCProtocols.h"
 #include "framework/text/CCLabelBMFont.h"
+#include "framework/text/CCTextFieldTTF.h"
 #include "framework/textures/CCTextureCache.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
+#include "game/digit_field.h"
 #include "game/editor_tools.h"
 #include "game/layer_hud.h"
 #include "game/level_file.h"
@@ -355,7 +357,8 @@ void LevelTwisted::onReload() {
 
 void LevelTwisted::showHudState() {
   const std::string number = levelName_.size() > kLevelNumberOffset ? levelName_.substr(kLevelNumberOffset) : "";
-  setNodeText(hudNode(hud_, "level"), testCopy_ ? "///" : number.c_str());
+  setNodeText(hudNode(hud_, "level"),
+              testCopy_ ? getIniValue("localization", "test_play", 0, "///") : number.c_str());
   if (editing_) {
     showEditorButtons();
     return;
@@ -637,8 +640,11 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
   if (!editing_) return;
 
   if (std::strcmp(function, "save_level") == 0) {
-    if (!saveLevel(level_, levelName_.c_str()))
-      std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    // The file popup gives way to the answer, so the player sees whether the level reached the disk.
+    const bool saved = saveLevel(level_, levelName_.c_str());
+    if (!saved) std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    removeClickedLayer(layer);
+    openPopup(saved ? "popup_level_saved" : "popup_level_not_saved", kPopupZ);
   } else if (std::strncmp(function, "tile", 4) == 0) {
     selectTile(std::atoi(function + 4));
   } else if (std::strncmp(function, "block", 5) == 0) {
@@ -660,6 +666,8 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
       setNumberText(options->findNodeById("glue"), "%d", level_.glue);
       setNumberText(options->findNodeById("connect"), "%d", level_.connect);
       setNumberText(options->findNodeById("visible"), "%d", level_.numVisible);
+      for (const char* id : {"time", "moves", "glue", "connect", "visible"})
+        if (auto* field = dynamic_cast<CCTextFieldTTF*>(options->findNodeById(id))) acceptDigitsOnly(field);
       updateColourButtons(options);
     }
   } else if (std::strcmp(function, "save_options") == 0) {
@@ -710,6 +718,7 @@ void LevelTwisted::showEditorButtons() {
   showRow("tile%d", kStoneKinds, editorPage_ == 0);
   showRow("block%d", kBlockTools, editorPage_ == 1);
   showRow("conn%d", kStoneKinds, editorPage_ == 2);
+  if (CCNode* help = hudNode(hud_, "walls_help")) help->setVisible(editorPage_ == 3);
   // The page's current selection pulses.
   if (editorPage_ == 0)
     setSelectionButtons("tile%d", kStoneKinds, tileSelection_, kTileScale, kTilePulseScale);

@@ -134,6 +134,6 @@ bool AppDelegate::executeFromMenu(MenuLayer* layer, const char* function) {
 
 const char* AppDelegate::getLabel(const char* function) {
   if (function && std::strcmp(function, "toggle_variant") == 0)
-    return g_variantToggle ? "V: Alternative" : "V: Original";
+    return variantLabel(g_variantToggle);
   return nullptr;
 }

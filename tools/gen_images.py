@@ -747,7 +747,7 @@ def catalogue():
         'bg_menu': (img_bg_menu,), 'bg_game': (img_bg_game,), 'bg_trouble': (img_bg_trouble,),
         'bg_puzzle': (img_bg_puzzle,), 'logo': (img_logo,), 'zen_emblem': (img_zen_emblem,),
         'popup_panel': (panel, 520, 300), 'popup_panel_tall': (panel, 520, 520),
-        'popup_panel_large': (panel, 600, 780), 'panel_rules': (img_panel_rules,),
+        'popup_panel_large': (panel, 600, 704), 'panel_rules': (img_panel_rules,),
         'input_field': (field, 400, 56), 'input_field_small': (field, 140, 40), 'display_box': (img_display_box,),
         'row_stripe': (img_row_stripe,), 'combo_frame': (img_combo_frame,), 'banner': (img_banner,),
         'stone_fixed': (img_stone_fixed,), 'stone_hidden': (img_stone_hidden,), 'stone_remove': (img_stone_remove,),
@@ -760,7 +760,7 @@ def catalogue():
         jobs['MenuButton' + suffix] = (pill_button, 400, 64, state)
         jobs['button_small' + suffix] = (pill_button, 240, 56, state)
         jobs['button_key' + suffix] = (pill_button, 112, 70, state, 16)
-        jobs['button_tab' + suffix] = (pill_button, 66, 32, state, 9)
+        jobs['button_tab' + suffix] = (pill_button, 72, 32, state, 9)
         jobs['button_exit' + suffix] = (round_button, state, icon_exit, 60, hexc('e0485a'))
         jobs['button_undo' + suffix] = (round_button, state, icon_undo, 60, hexc('4a6cf0'))
     for state, suffix in (('normal', ''), ('selected', '_selected')):

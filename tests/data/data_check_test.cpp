@@ -8,6 +8,7 @@
 
 #include "app/ini_store.h"
 #include "framework/platform/CCFileUtils.h"
+#include "framework/text/BitmapDC.h"
 #include "framework/textures/CCImage.h"
 #include "tests/data/data_checker.h"
 
@@ -31,8 +32,28 @@ std::string joined(const Problems& problems) {
   return out;
 }
 
+// The game's files come from the archive of the built game (the menu reader and the font loader use them).
+void useGameArchive() {
+  auto* files = cocos2d::CCFileUtils::sharedFileUtils();
+  files->setArchivePath(GAME_EXECUTABLE);
+  files->setPopupNotify(false);
+}
+
+// Texts measured by the rasteriser of the game's labels, with the fonts of the built game's archive.
+data_check::TextSize measuredByTheGame(const std::string& font, int size, const std::string& text, float wrapWidth) {
+  useGameArchive();
+  cocos2d::BitmapDC& dc = cocos2d::BitmapDC::sharedBitmapDC();
+  dc.setFont(font.c_str(), size);
+  const cocos2d::TextBitmap bitmap = dc.drawText(text, wrapWidth, 0, 1, 0, 1.0f);
+  return {float(bitmap.width), float(bitmap.height)};
+}
+
 DataChecker& shipped() {
-  static DataChecker checker(fromPackedGame);
+  static DataChecker checker = [] {
+    DataChecker c(fromPackedGame);
+    c.setTextMeasure(measuredByTheGame);
+    return c;
+  }();
   return checker;
 }
 
@@ -76,6 +97,12 @@ TEST(ShippedData, GamesBricksCombosAndBonusesAreConsistent) {
 
 TEST(ShippedData, PuzzleLooksEditorAndLevelsAreComplete) {
   const Problems p = shipped().puzzle();
+  EXPECT_TRUE(p.empty()) << joined(p);
+}
+
+TEST(ShippedData, EveryTextFitsItsButtonOrPanelInEveryLanguage) {
+  useGameArchive();
+  const Problems p = shipped().textFit();
   EXPECT_TRUE(p.empty()) << joined(p);
 }
 
@@ -143,6 +170,8 @@ data_check::FileLookup edited(const std::vector<Edit>& edits) {
 TEST_P(BrokenData, IsReported) {
   const BrokenCase& c = GetParam();
   DataChecker checker(edited(c.edits));
+  checker.setTextMeasure(measuredByTheGame);
+  useGameArchive();
   const Problems problems = c.check ? (checker.*c.check)() : checker.loading();
   EXPECT_THAT(problems, ::testing::Contains(::testing::HasSubstr(c.expected))) << c.what << joined(problems);
 }
@@ -203,6 +232,30 @@ INSTANTIATE_TEST_SUITE_P(
                    &DataChecker::puzzle, "is not a board row"},
         BrokenCase{"gap in the level numbers", {{"levels.ini", "[level7]", "[level70]"}},
                    &DataChecker::puzzle, "[level70] is not reached"},
+        BrokenCase{"German key text wider than its key", {{"menus.ini", "function()=clear\nfontsize()=20", "function()=clear\nfontsize()=22"}},
+                   &DataChecker::textFit, "\"Löschen\" is wider than its button"},
+        BrokenCase{"editor tab text wider than its tab", {{"puzzle.ini", "font.zh=droid_fallback.ttf\nfontsize=13", "font.zh=droid_fallback.ttf\nfontsize=15"}},
+                   &DataChecker::textFit, "\"Options\" is wider than its button"},
+        BrokenCase{"title on the border of its panel", {{"menus.ini", "pos(+)=320,762\nfont.zh()=droid_fallback.ttf\ntext()=Trouble", "pos(+)=320,790\nfont.zh()=droid_fallback.ttf\ntext()=Trouble"}},
+                   &DataChecker::textFit, "runs over the edge of the panel it sits on"},
+        BrokenCase{"rules text longer than its panel", {{"menus.ini", "fontsize()=18\nfontsize.de()=17", "fontsize()=22\nfontsize.de()=17"}},
+                   &DataChecker::textFit, "[menu_rules] item 4 \"Swap: drag"},
+        BrokenCase{"label wider than the screen", {{"menus.ini", "text()=For testing the game", "text()=For testing the game and every one of its screens, menus and popups"}},
+                   &DataChecker::textFit, "is wider than the screen"},
+        BrokenCase{"variant label wider than its button", {{"game.ini", "variant_original.de=V: Original", "variant_original.de=Verbindungsregel: die ursprüngliche"}},
+                   &DataChecker::textFit, "\"Verbindungsregel: die ursprüngliche\" is wider than its button"},
+        BrokenCase{"bottle-full text wider than the won popup", {{"game.ini", "bottle_full_font_size=40", "bottle_full_font_size=56"}},
+                   &DataChecker::textFit, "bottle_full_text(5) (.de) \"Violette Flasche voll!\" runs over the edge"},
+        BrokenCase{"placeholder wider than its field", {{"menus.ini", "text.de()=Namen eingeben", "text.de()=Gib hier bitte deinen Namen ein"}},
+                   &DataChecker::textFit, "is wider than its field"},
+        BrokenCase{"hints that wobble three seconds after each move", {{"game.ini", "hint_delay=10\nscore_delay=0.08\ngoal_x=0", "hint_delay=3\nscore_delay=0.08\ngoal_x=0"}},
+                   &DataChecker::games, "[game_zen]: hint_delay 3"},
+        BrokenCase{"hints that always wobble", {{"game.ini", "hint_delay=10", "hint_delay=-1"}},
+                   &DataChecker::games, "[game_orig]: hint_delay -1"},
+        BrokenCase{"zen table with a level column", {{"menus.ini", "pos(+)=420,680\nfont.zh()=scifly.ttf\nalign()=cc", "pos(+)=420,680\nfont.zh()=scifly.ttf\nid()=level0\nalign()=cc"}},
+                   &DataChecker::games, "[menu_highscore_zen] shows a level column"},
+        BrokenCase{"developer tools out of reach", {{"menus.ini", "function()=menu,menu_debug\ntrack()=debug", "function()=url_store\ntrack()=debug"}},
+                   &DataChecker::menus, "\"run_test\" is not reachable"},
         BrokenCase{"plain key between items", {{"menus.ini", "pos(+)=320,532\nt()=tpl_button", "pos(+)=320,532\nfontsize=30\nt()=tpl_button"}},
                    &DataChecker::rawText, "restarts the item count"},
         BrokenCase{"comment inside a text", {{"menus.ini", "text()=Test popup\\nAll is well.", "text()=Test popup ; All is well."}},

@@ -7,6 +7,9 @@
 #include <regex>
 #include <sstream>
 
+#include "app/variant_toggle.h"
+#include "menu/menu_section.h"
+
 namespace data_check {
 namespace {
 
@@ -74,7 +77,8 @@ const char* const kFixedMenus[] = {"menu_intro",         "menu_main",          "
                                    "menu_highscore_test", "menu_choose_level_debug", "menu_editor",
                                    "menu_game",          "popup_level_won",    "popup_game_over",
                                    "popup_exit_to_main", "popup_level_info",   "popup_level_lost",
-                                   "popup_edit_options", "popup_editor_file"};
+                                   "popup_edit_options", "popup_editor_file",
+                                   "popup_level_saved",  "popup_level_not_saved"};
 
 // Popups and HUDs whose clicks end in a game layer (bottle, trouble or puzzle).
 const std::set<std::string> kGamePopups = {"menu_game",         "menu_editor",       "popup_level_won",
@@ -107,6 +111,52 @@ std::string connSection(int mask) {
   if (mask & 8) s += 'r';
   return s;
 }
+
+// Room kept free between a text and the edges of its button or panel, in design units.
+constexpr float kTextMargin = 8;
+constexpr float kDesignWidth = 640, kDesignHeight = 860;
+// Seconds after a move before the hints start to wobble.
+constexpr double kCalmHintDelay = 5;
+
+struct Box {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool contains(float x, float y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+  bool holds(const Box& inner, float margin) const {
+    return inner.left >= left + margin && inner.right <= right - margin && inner.bottom >= bottom &&
+           inner.top <= top;
+  }
+  float area() const { return (right - left) * (top - bottom); }
+};
+
+Box boxAround(float x, float y, float width, float height, const cocos2d::CCPoint& anchor) {
+  return {x - anchor.x * width, y - anchor.y * height, x + (1 - anchor.x) * width, y + (1 - anchor.y) * height};
+}
+
+std::string units(float value) { return std::to_string(static_cast<int>(std::lround(value))); }
+
+// The smallest image of the menu (not the full-screen background, nothing turned) under a point.
+const Box* panelUnder(const std::vector<Box>& panels, float x, float y) {
+  const Box* best = nullptr;
+  for (const Box& panel : panels)
+    if (panel.contains(x, y) && (!best || panel.area() < best->area())) best = &panel;
+  return best;
+}
+
+// Puts a copy of a store in the place of the program's, in one language, for the menu reader.
+class StoreSwap {
+ public:
+  StoreSwap(const IniStore& store, const std::string& lang) : global_(getIniStore()), saved_(global_) {
+    global_ = store;
+    global_.languageSuffix = lang;
+  }
+  ~StoreSwap() { global_ = std::move(saved_); }
+  StoreSwap(const StoreSwap&) = delete;
+  StoreSwap& operator=(const StoreSwap&) = delete;
+
+ private:
+  IniStore& global_;
+  IniStore saved_;
+};
 
 }  // namespace
 
@@ -584,8 +634,116 @@ Problems DataChecker::menus() {
   for (const std::string& f : functions) trouble = trouble || (startsWith(f, "game,") && f.find("trouble") != std::string::npos);
   if (!trouble) out.push_back("no trouble game is reachable from [menu_intro]");
   for (const char* f : {"game,game_orig", "game,game_zen", "choose_level", "highscore,normal", "highscore,zen",
-                        "menu,menu_rules", "toggle_sound", "menu,menu_main", "exit"})
+                        "menu,menu_rules", "toggle_sound", "menu,menu_main", "exit", "toggle_variant",
+                        "test_highscore", "test_highscore_entry", "run_test", "menu,popup_test"})
     if (!functions.count(f)) out.push_back(std::string("\"") + f + "\" is not reachable from [menu_intro]");
+  return out;
+}
+
+// ------------------------------------------------------------------ text fit
+
+Problems DataChecker::textFit() {
+  Problems out;
+  if (!measure_) {
+    out.push_back("no text measure to check the texts with");
+    return out;
+  }
+  if (walked_.empty()) menus();
+  for (const char* lang : kLanguages) {
+    const StoreSwap swap(store_, lang);
+    const std::string suffix = std::string(lang).empty() ? "" : " (" + std::string(lang) + ")";
+    auto panelsOf = [&](const MenuSectionSpec& spec) {
+      std::vector<Box> panels;
+      for (const MenuItemSpec& item : spec.items) {
+        if (item.kind != MenuNodeKind::Image || item.rotation != 0) continue;
+        const auto size = imageSize(item.imageFile);
+        if (!size) continue;
+        const Box box = boxAround(float(item.x), float(item.y), size->width * std::fabs(item.scaleX),
+                                  size->height * std::fabs(item.scaleY), item.anchor);
+        if (box.right - box.left < kDesignWidth || box.top - box.bottom < kDesignHeight) panels.push_back(box);
+      }
+      return panels;
+    };
+    // A text whose box must lie on the panel under its position, else within the design width.
+    auto placed = [&](const std::string& where, const std::vector<Box>& panels, float x, float y, const Box& box) {
+      if (const Box* panel = panelUnder(panels, x, y)) {
+        if (!panel->holds(box, kTextMargin))
+          out.push_back(where + " runs over the edge of the panel it sits on (text " + units(box.left) + ".." +
+                        units(box.right) + " x " + units(box.bottom) + ".." + units(box.top) + ", panel " +
+                        units(panel->left) + ".." + units(panel->right) + " x " + units(panel->bottom) + ".." +
+                        units(panel->top) + ")");
+      } else if (box.left < 0 || box.right > kDesignWidth) {
+        out.push_back(where + " is wider than the screen (" + units(box.left) + ".." + units(box.right) + ")");
+      }
+    };
+
+    for (const std::string& section : walked_) {
+      if (!hasSection(section)) continue;
+      const MenuSectionSpec spec = readMenuSection(MenuSectionReader(section), true);
+      const std::vector<Box> panels = panelsOf(spec);
+      for (const MenuItemSpec& item : spec.items) {
+        const std::string it = "[" + section + "] item " + std::to_string(item.index) + suffix;
+        std::vector<std::string> texts{item.text};
+        if (item.function == "toggle_sound")
+          texts = {value("localization", "sound_on", 0, lang) ? *value("localization", "sound_on", 0, lang) : "",
+                   value("localization", "sound_off", 0, lang) ? *value("localization", "sound_off", 0, lang) : ""};
+        else if (item.function == "toggle_variant")
+          texts = {variantLabel(true), variantLabel(false)};
+        for (const std::string& text : texts) {
+          if (text.empty()) continue;
+          const std::string where = it + " \"" + text + "\"";
+          const float sx = std::fabs(item.scaleX), sy = std::fabs(item.scaleY);
+          if (item.kind == MenuNodeKind::Button) {
+            const TextSize size = measure_(item.style.font, item.style.fontSize, text, 0);
+            if (!item.hasImage) {
+              placed(where, {}, float(item.x), float(item.y),
+                     boxAround(float(item.x), float(item.y), size.width * sx, size.height * sy, item.anchor));
+              continue;
+            }
+            const auto image = imageSize(item.imageFile);
+            if (!image) continue;
+            const float room = image->width * item.imageScaleX - 2 * kTextMargin;
+            if (size.width > room)
+              out.push_back(where + " is wider than its button (" + units(size.width) + " of " + units(room) +
+                            " units inside the edges)");
+          } else if (item.kind == MenuNodeKind::Input) {
+            const TextSize size = measure_(item.style.font, item.style.fontSize, text, 0);
+            if (item.dimensions.width > 0 && size.width > item.dimensions.width)
+              out.push_back(where + " is wider than its field (" + units(size.width) + " of " +
+                            units(item.dimensions.width) + ")");
+          } else if (item.kind == MenuNodeKind::Text) {
+            const TextSize size = measure_(item.style.font, item.style.fontSize, text, item.dimensions.width);
+            const float width = item.dimensions.width > 0 ? item.dimensions.width : size.width;
+            float height = size.height;
+            if (item.dimensions.height > 0) {
+              if (size.height > item.dimensions.height)
+                out.push_back(where + " is taller than its box (" + units(size.height) + " of " +
+                              units(item.dimensions.height) + ")");
+              height = item.dimensions.height;
+            }
+            placed(where, panels, float(item.x), float(item.y),
+                   boxAround(float(item.x), float(item.y), width * sx, height * sy, item.anchor));
+          }
+        }
+      }
+    }
+
+    // A filled bottle's text shows at (320, 480) in the game layer, where the won popup may open over it.
+    std::vector<Box> wonPanels;
+    if (hasSection("popup_level_won")) wonPanels = panelsOf(readMenuSection(MenuSectionReader("popup_level_won"), true));
+    for (const std::string& g : gameSections()) {
+      const std::string* font = value(g, "bottle_full_font", 0, lang);
+      const std::string* size = value(g, "bottle_full_font_size", 0, lang);
+      if (!font || !size) continue;
+      for (int t = 1; t <= 10; ++t) {
+        const std::string* text = value(g, "bottle_full_text", t, lang);
+        if (!text || text->empty()) continue;
+        const TextSize measured = measure_(*font, parseIniInt(size->c_str()), *text, 0);
+        placed("[" + g + "] bottle_full_text(" + std::to_string(t) + ")" + suffix + " \"" + *text + "\"", wonPanels,
+               320, 480, boxAround(320, 480, measured.width, measured.height, {0.5f, 0.5f}));
+      }
+    }
+  }
   return out;
 }
 
@@ -683,8 +841,15 @@ Problems DataChecker::games() {
           out.push_back(s + ": HUD has \"level\", which files its scores in h-normal instead of h-zen");
         if (toComplete > 0 && !hudIds.count("level"))
           out.push_back(s + ": HUD has no \"level\", which files its scores in h-zen");
+        if (!hudIds.count("level") && menuIds("menu_highscore_zen").count("level0"))
+          out.push_back("[menu_highscore_zen] shows a level column, but " + s + " plays no levels");
       }
     }
+    // Every brick that could be cleared wobbles as a hint: soon after each move, much of the board is moving.
+    if (!trouble && number(raw(g, "hint_delay", 0), 3) < kCalmHintDelay)
+      out.push_back(s + ": hint_delay " + std::to_string(number(raw(g, "hint_delay", 0), 3)) +
+                    " s sets every clearable brick wobbling (at least " + std::to_string(int(kCalmHintDelay)) +
+                    " s, and never always)");
     if (trouble) {
       if (!raw(g, "drop_delay", 1) || std::atof(raw(g, "drop_delay", 1)->c_str()) <= 0)
         out.push_back(s + ": drop_delay(1) must be above 0, else a brick drops every frame");

@@ -2,7 +2,9 @@
 // The data check: loads game.ini and its includes into the game's IniStore and reports every reference the
 // game would follow into nothing (sections, bricks, samples, images, fonts, particle files), function values
 // that no handler takes, texts without their German or Chinese version or without glyphs in their font,
-// buttons on the corner where key presses arrive, and the format slips that silently change what a menu shows.
+// buttons on the corner where key presses arrive, texts wider than their button or panel, and the format slips
+// that silently change what a menu shows.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,15 @@ namespace data_check {
 
 using Problems = std::vector<std::string>;
 
+// The size, in design units, of a text as the game's labels draw it in font at size; a wrapWidth above 0
+// breaks the lines at that width.
+struct TextSize {
+  float width = 0;
+  float height = 0;
+};
+using TextMeasure =
+    std::function<TextSize(const std::string& font, int size, const std::string& text, float wrapWidth)>;
+
 class DataChecker {
  public:
   explicit DataChecker(FileLookup lookup);
@@ -25,6 +36,10 @@ class DataChecker {
   Problems menus();               // every menu, HUD and popup the game can open
   Problems games();               // bottle and trouble games, their bricks, combos, bonuses, point bonuses
   Problems puzzle();              // stone looks, editor images, levels
+  // Every text of every menu (as the game's menu reader resolves it) and the bottle-full texts, in every
+  // language, measured against their button, the panel they sit on, or the design width.
+  Problems textFit();
+  void setTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
   const IniStore& store() const { return store_; }
   // Every file name the checks above looked up in the archive.
@@ -65,6 +80,7 @@ class DataChecker {
   std::map<std::string, std::string> cache_;
   std::map<std::string, std::set<char32_t>> glyphs_;   // font -> characters it has
   std::set<std::string> walked_;
+  TextMeasure measure_;
 };
 
 }  // namespace data_check

@@ -25,8 +25,9 @@ using Point = e2e::DesignPoint;
 constexpr Point kMainSound{190, 105};
 constexpr Point kMainExit{450, 105};
 constexpr Point kMainOptions{320, 192};
-constexpr Point kOptionsTestTable{320, 448};
-constexpr Point kOptionsTestEntry{320, 382};
+constexpr Point kOptionsDeveloper{320, 448};
+constexpr Point kDeveloperTestTable{320, 646};
+constexpr Point kDeveloperTestEntry{320, 580};
 constexpr Point kTableBack{320, 100};
 // The bottom row of the main menu, where the sound button's label changes.
 constexpr float kBottomRowTop = 150;
@@ -130,11 +131,13 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   startAtMain(game);
   click(game, kMainOptions);
   game.waitForStillScreen();
-  click(game, kOptionsTestTable);
+  click(game, kOptionsDeveloper);
+  game.waitForStillScreen();
+  click(game, kDeveloperTestTable);
   const Screenshot emptyTable = game.waitForStillScreen();
   click(game, kTableBack);
   game.waitForStillScreen();
-  click(game, kOptionsTestEntry);
+  click(game, kDeveloperTestEntry);
   game.waitForStillScreen();
   click(game, kEntryInput);
   game.type("Tester");
@@ -151,7 +154,9 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
 
   click(game, kMainOptions);
   game.waitForStillScreen();
-  click(game, kOptionsTestTable);
+  click(game, kOptionsDeveloper);
+  game.waitForStillScreen();
+  click(game, kDeveloperTestTable);
   const Screenshot filled = game.waitForStillScreen();
   EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
 }

@@ -1,8 +1,11 @@
 // The level editor through its touches and commands, its test play, and the level chooser.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ini_store.h"
 #include "app/reload_registry.h"
+#include "framework/text/CCTextFieldTTF.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
 #include "game/level_file.h"
@@ -295,6 +298,92 @@ TEST_F(LevelEditor, GameOverReturnsToTheChooser) {
   click("game_over");
   frame();
   EXPECT_NE(dynamic_cast<ChooseLevelScene*>(director->getRunningScene()), nullptr);
+}
+
+// Saving answers with a popup, so the player knows whether the level reached the data folder.
+TEST_F(LevelEditor, SaveLevelAnswersWhetherTheFileWasWritten) {
+  const std::string folder = dataPath("");
+  const std::string folderFile = folder.substr(0, folder.size() - 1);
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "a plain file stands where the data folder goes" : "free to write");
+    if (blocked) {
+      std::filesystem::remove_all(folderFile);
+      writeFile(folderFile, "not a folder");
+    }
+    edit("");
+    click("tile1");
+    down(2.5f, 0.5f);
+    up();
+    click("editor_file");
+    MenuLayer* file = layer->getOpenPopup();
+    ASSERT_NE(file, nullptr);
+    click("save_level", file);
+    frame();
+    MenuLayer* answer = layer->getOpenPopup();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->getSection(), blocked ? "popup_level_not_saved" : "popup_level_saved");
+    EXPECT_EQ(file->getParent(), nullptr) << "the file popup gives way to the answer";
+    if (!blocked) {
+      EXPECT_EQ(loadLevelFile("level3").cells[2][0].kind, 1);
+    }
+  }
+  std::filesystem::remove(folderFile);
+  std::filesystem::create_directory(folderFile);
+}
+
+// The number fields take digits only: what the field shows is what is stored.
+TEST_F(LevelEditor, NumberFieldsOfTheOptionsTakeDigitsOnly) {
+  struct Case {
+    std::vector<std::string> typed;
+    const char* shown;
+    int stored;
+  };
+  const Case cases[] = {{{"7", "x", "y"}, "7", 7},
+                        {{"1", "2"}, "12", 12},
+                        {{"-", "5"}, "5", 5},
+                        {{"4", "2a"}, "4", 4},
+                        {{"\xd9\xa3", "3"}, "3", 3},  // an Arabic-Indic three is no digit here
+                        {{"9", "\n"}, "9", 9}};
+  for (const Case& c : cases) {
+    edit("");
+    click("edit_options");
+    MenuLayer* options = layer->getOpenPopup();
+    ASSERT_NE(options, nullptr);
+    auto* moves = dynamic_cast<cocos2d::CCTextFieldTTF*>(options->findNodeById("moves"));
+    ASSERT_NE(moves, nullptr);
+    moves->setString("");
+    for (const std::string& text : c.typed) moves->insertText(text.c_str(), static_cast<int>(text.size()));
+    EXPECT_STREQ(moves->getString(), c.shown) << c.typed.front();
+    click("save_options", options);
+    EXPECT_EQ(layer->getLevel().maxMoves, c.stored) << c.typed.front();
+  }
+}
+
+TEST_F(LevelEditor, TheWallsPageSaysHowWallsArePlaced) {
+  edit("");
+  cocos2d::CCNode* help = button("walls_help");
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->isVisible()) << "the tile page has its own buttons";
+  click("edit_pattern");
+  EXPECT_TRUE(help->isVisible());
+  click("edit_conn");
+  EXPECT_FALSE(help->isVisible());
+}
+
+TEST_F(LevelEditor, TestPlayNamesItselfInTheLevelLabel) {
+  edit("type(8)=0 . . . . . . 1\n");
+  click("game_test");
+  frame();
+  auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
+  ASSERT_NE(scene, nullptr);
+  MenuLayer* testHud = nullptr;
+  cocos2d::CCObject* child = nullptr;
+  CCARRAY_FOREACH(scene->getContent()->getChildren(), child) {
+    if (auto* menu = dynamic_cast<MenuLayer*>(child); menu && menu->getSection() == "menu_game") testHud = menu;
+  }
+  ASSERT_NE(testHud, nullptr);
+  EXPECT_EQ(nodeText(testHud->findNodeById("level")), std::string(getIniValue("localization", "test_play", 0, "")));
+  EXPECT_NE(nodeText(testHud->findNodeById("level")), std::string("///"));
 }
 
 class LevelChooser : public PuzzleStage {

@@ -25,6 +25,9 @@ using namespace cocos2d;
 namespace {
 
 const char* const kGameIni =
+    "[localization]\n"
+    "variant_alternative=V: Alternative\nvariant_alternative.de=V: Alternativ\n"
+    "variant_original=V: Original\nvariant_original.de=V: Original (de)\n"
     "[menu_options]\n"
     "font=Arial\nfontsize=20\n"
     "pos(+)=320,600\ntext()=Variant\nimage()=b.png\nfunction()=toggle_variant\n"
@@ -82,6 +85,12 @@ class Delegate : public menu_test::MenuStage {
     return nullptr;
   }
 
+  // Runs the options menu; its "toggle_variant" item, and its menu layer in layer.
+  CCNode* openVariantItem(MenuLayer*& layer) {
+    layer = findLayer(runScene(MenuScene::create("menu_options")));
+    return layer ? layer->findNodeByFunction("toggle_variant") : nullptr;
+  }
+
   AppDelegate delegate_;
   std::map<std::string, IMenuFunction*> savedFunctions_;
 };
@@ -94,11 +103,8 @@ TEST_F(Delegate, RegistersItsSevenFunctions) {
 }
 
 TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
-  auto* menu = runScene(MenuScene::create("menu_options"));
-  ASSERT_TRUE(menu);
-  MenuLayer* layer = findLayer(menu);
-  ASSERT_TRUE(layer);
-  CCNode* item = layer->findNodeByFunction("toggle_variant");
+  MenuLayer* layer = nullptr;
+  CCNode* item = openVariantItem(layer);
   ASSERT_TRUE(item);
   EXPECT_TRUE(delegate_.executeFromMenu(layer, "toggle_variant"));
   EXPECT_FALSE(g_variantToggle);
@@ -107,6 +113,17 @@ TEST_F(Delegate, ToggleVariantFlipsTheFlagAndRelabelsItsItem) {
   EXPECT_TRUE(g_variantToggle);
   EXPECT_STREQ(nodeText(item), "V: Alternative");
   EXPECT_EQ(delegate_.getLabel("exit"), nullptr);
+}
+
+TEST_F(Delegate, VariantLabelSpeaksThePlayersLanguage) {
+  getIniStore().languageSuffix = ".de";
+  MenuLayer* layer = nullptr;
+  CCNode* item = openVariantItem(layer);
+  ASSERT_TRUE(item);
+  EXPECT_STREQ(nodeText(item), "V: Alternativ");
+  delegate_.executeFromMenu(layer, "toggle_variant");
+  EXPECT_STREQ(nodeText(item), "V: Original (de)");
+  getIniStore().languageSuffix.clear();
 }
 
 TEST_F(Delegate, FunctionsNobodyHandlesGoOnToTheOwner) {
