@@ -51,6 +51,11 @@ class GameProcess {
   // Waits until the game's window is on the screen; false on timeout or when the game ended first.
   bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void windowSize(int& width, int& height) const;
+  // The window's top-left corner on the screen.
+  void windowPosition(int& x, int& y) const;
+  // Marks the window hidden the way a window manager does when the player minimises it (the test's X server
+  // runs none); the game then stops drawing.
+  void minimise() const;
   Screenshot screenshot() const;
   // Waits until two screenshots taken apart match (transitions and fades are over).
   Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -87,6 +92,9 @@ class GameProcess {
   std::optional<int> status_;
   test_support::TempDir home_;
 };
+
+// The size of the test's X screen.
+void screenSize(int& width, int& height);
 
 // Runs a shell command line and returns its standard output; status receives the exit status.
 std::string run(const std::string& command, int* status = nullptr);

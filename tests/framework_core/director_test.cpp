@@ -229,4 +229,29 @@ TEST(ApplicationShell, RunReturnsAfterTheDirectorEnds)
     EXPECT_EQ(0, failing.frames);
 }
 
+// As while the window is minimised: the director draws nothing, so no frame hook runs, yet a quit request
+// still ends the loop.
+class StoppedApplication : public ShortLivedApplication {
+public:
+    int asked = 0;
+    bool applicationDidFinishLaunching() override
+    {
+        ShortLivedApplication::applicationDidFinishLaunching();
+        CCDirector::sharedDirector()->stopAnimation();
+        return true;
+    }
+
+protected:
+    bool quitRequested() override { return ++asked == 5; }
+};
+
+TEST(ApplicationShell, QuitRequestEndsTheLoopWhileNoFramesAreDrawn)
+{
+    StoppedApplication application;
+    EXPECT_EQ(0, application.run());
+    EXPECT_EQ(0, application.frames);
+    EXPECT_GE(application.asked, 5);
+    EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
+}
+
 }  // namespace
