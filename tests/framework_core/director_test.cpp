@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/render/RenderStats.h"
 #include "tests/framework_core/framework_fixture.h"
 
 USING_NS_CC;
@@ -59,6 +60,16 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAliveAndPopReentersIt)
     EXPECT_EQ((std::vector<std::string>{"play.update", "play.exit", "play.cleanup", "play.dtor", "editor.enter"}),
               eventLog());
     EXPECT_EQ(editor, director->getRunningScene());
+}
+
+TEST_F(DirectorTest, StatisticsCountersAreZeroedAfterEachFrameEvenWithoutLabels)
+{
+    director->setStatsDisplay(nullptr);
+    render::renderStats() = render::RenderStats{3, 6, 12};
+    director->showStats();
+    EXPECT_EQ(render::renderStats().draws, 0u);
+    EXPECT_EQ(render::renderStats().triangles, 0u);
+    EXPECT_EQ(render::renderStats().vertices, 0u);
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsAfterTheFrame)

@@ -33,6 +33,18 @@ TEST(BitmapDC, FontFilesAreReadOnceAndRegisteredByTheirFamily) {
     EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify()) << "the notice setting is restored";
 }
 
+TEST(BitmapDC, FontFilesWithoutTheTtfEndingAreReadToo) {
+    fixtures::ResourceFolder res;
+    test_support::BoxRecorder boxes;
+    res.write("SerifFace", fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    BitmapDC& dc = BitmapDC::sharedBitmapDC();
+    EXPECT_TRUE(dc.setFont("SerifFace", 20));
+    EXPECT_EQ(dc.currentFace(), "DejaVu Serif") << "a font file is used by the family it declares";
+    EXPECT_TRUE(dc.setFont("NoSuchFace", 20));
+    EXPECT_EQ(dc.currentFace(), "NoSuchFace") << "a name that is no file stays a face name";
+    EXPECT_TRUE(boxes.boxes.empty()) << "font reads never show the notice";
+}
+
 TEST(BitmapDC, BrokenFontFilesStillRenderText) {
     fixtures::ResourceFolder res;
     const auto font = fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
