@@ -156,6 +156,28 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
 }
 
+TEST_F(Game, NameEntryTakesTypingAtOnceAndEnterStoresWhatItShows) {
+  GameProcess game;
+  startAtMain(game);
+  click(game, kMainOptions);
+  game.waitForStillScreen();
+  click(game, kOptionsTestEntry);
+  game.waitForStillScreen();
+  // No click into the field first; the last character would not fit into a table entry.
+  game.type("Anna M\xc3\xbcller \xe6\x9d\x8e");
+  const Screenshot typed = game.waitForStillScreen();
+  game.key("Return");
+  const Screenshot after = game.waitForStillScreen();
+  EXPECT_GT(after.difference(typed), 1.0) << "Enter did not leave the entry";
+
+  const std::string shown = "Anna M\xc3\xbcller ";
+  EXPECT_EQ(game.dataFile("username"), shown + '\0');
+  const auto table = game.dataFile("h-test");
+  ASSERT_TRUE(table) << game.output();
+  ASSERT_EQ(table->size(), 8u + 24u);
+  EXPECT_EQ(table->substr(8, 16), shown + std::string(16 - shown.size(), '\0'));
+}
+
 TEST_F(Game, ReloadKeysRebuildTheMenuInPlace) {
   GameProcess game;
   const Screenshot before = startAtMain(game);
