@@ -195,20 +195,24 @@ static int geometryValue(const std::string& shellOutput, const std::string& name
   return 0;
 }
 
-void GameProcess::windowSize(int& width, int& height) const {
-  width = height = 0;
-  if (window_.empty()) return;
-  const std::string geometry = runTool(kTool + "xdotool getwindowgeometry --shell " + window_);
-  width = geometryValue(geometry, "WIDTH");
-  height = geometryValue(geometry, "HEIGHT");
-}
-
-void GameProcess::windowPosition(int& x, int& y) const {
-  x = y = 0;
+void GameProcess::windowGeometry(int& x, int& y, int& width, int& height) const {
+  x = y = width = height = 0;
   if (window_.empty()) return;
   const std::string geometry = runTool(kTool + "xdotool getwindowgeometry --shell " + window_);
   x = geometryValue(geometry, "X");
   y = geometryValue(geometry, "Y");
+  width = geometryValue(geometry, "WIDTH");
+  height = geometryValue(geometry, "HEIGHT");
+}
+
+void GameProcess::windowSize(int& width, int& height) const {
+  int x = 0, y = 0;
+  windowGeometry(x, y, width, height);
+}
+
+void GameProcess::windowPosition(int& x, int& y) const {
+  int width = 0, height = 0;
+  windowGeometry(x, y, width, height);
 }
 
 void GameProcess::minimise() const {

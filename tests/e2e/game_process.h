@@ -87,6 +87,7 @@ class GameProcess {
   std::string dataFolder() const;
   std::vector<std::string> readOpenedUrls() const;
   void toWindow(float designX, float designY, int& x, int& y) const;
+  void windowGeometry(int& x, int& y, int& width, int& height) const;
   std::string window_;
   pid_t pid_ = -1;
   std::optional<int> status_;
