@@ -1,11 +1,12 @@
-// The shipped highscore tables with the widest names a table entry can hold: every column keeps clear of the
-// next one, in each language.
+// The shipped highscore tables and name entry with the widest names a table entry can hold: every column keeps
+// clear of the next one, and the entry field shows the whole name, in each language.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/ini_store.h"
 #include "menu/MenuLayer.h"
+#include "menu/highscore_entry_scene.h"
 #include "menu/highscore_scene.h"
 #include "menu/highscore_table.h"
 #include "tests/game_support/game_stage.h"
@@ -54,6 +55,31 @@ TEST_F(ShippedHighscoreLayout, WidestNamesStayClearOfTheLevelColumn) {
         EXPECT_LE(scoreBox.getMaxX(), 640) << language << " " << name << " row " << row;
       }
     }
+  }
+}
+
+TEST_F(ShippedHighscoreLayout, WidestNameFitsTheEntryField) {
+  const std::string widest(kHighscoreNameBytes, 'W');
+  for (const char* language : {".en", ".de", ".zh"}) {
+    getIniStore().languageSuffix = language;
+    HighscoreEntryScene* scene = HighscoreEntryScene::create("h-test", 100, 1);
+    ASSERT_NE(scene, nullptr);
+    MenuLayer* menu = menuOf(scene);
+    auto* field = dynamic_cast<CCTextFieldTTF*>(menu->findNodeById("input"));
+    ASSERT_NE(field, nullptr);
+    CCLabelTTF* text = CCLabelTTF::create(widest.c_str(), field->getFontName(), field->getFontSize());
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->getContentSize().width, field->getDimensions().width) << language;
+    // The field's frame is the image at the same place.
+    const CCRect box = field->boundingBox();
+    bool framed = false;
+    for (unsigned i = 0; i < menu->getChildrenCount(); ++i) {
+      auto* image = dynamic_cast<CCSprite*>(menu->getChildren()->objectAtIndex(i));
+      if (!image || !image->getPosition().equals(field->getPosition())) continue;
+      const CCRect frame = image->boundingBox();
+      framed = frame.getMinX() <= box.getMinX() && box.getMaxX() <= frame.getMaxX();
+    }
+    EXPECT_TRUE(framed) << language << ": the typed text runs out of its frame";
   }
 }
 
