@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "os/atomic_file.h"
@@ -86,23 +88,46 @@ bool writeDataFile(const std::string& name, const void* data, size_t size) {
   return !folder.empty() && keepUnreadableAside(folder, name) && os::writeFileAtomically(folder + name, data, size);
 }
 
-bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
-  bytes.clear();
-  if (!isBareFileName(name)) return false;
+namespace {
+
+// The data folder's file name opened as openStored opens it; Missing when the name or the folder is unusable.
+Stored openNamed(const std::string& name, size_t maxSize, os::UniqueFd& file, size_t& size) {
+  if (!isBareFileName(name)) return Stored::Missing;
   const std::string folder = usableFolder();
-  if (folder.empty()) return false;
-  os::UniqueFd file;
-  size_t size = 0;
-  if (openStored(folder + name, maxSize, file, size) != Stored::Readable) return false;
-  bytes.resize(size);
+  if (folder.empty()) return Stored::Missing;
+  return openStored(folder + name, maxSize, file, size);
+}
+
+// Reads up to count bytes from the start of an open file into bytes (fewer when the file is shorter).
+void readStart(int fd, std::string& bytes, size_t count) {
+  bytes.resize(count);
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   bytes.resize(done);
+}
+
+}  // namespace
+
+bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
+  bytes.clear();
+  os::UniqueFd file;
+  size_t size = 0;
+  if (openNamed(name, maxSize, file, size) != Stored::Readable) return false;
+  readStart(file.get(), bytes, size);
+  return true;
+}
+
+bool readDataFileStart(const std::string& name, std::string& bytes, size_t count) {
+  bytes.clear();
+  os::UniqueFd file;
+  size_t size = 0;
+  if (openNamed(name, SIZE_MAX, file, size) != Stored::Readable) return false;
+  readStart(file.get(), bytes, std::min(size, count));
   return true;
 }
 

@@ -26,6 +26,10 @@ inline constexpr size_t kMaxDataFileSize = size_t{16} << 20;
 // larger than maxSize.
 bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize = kMaxDataFileSize);
 
+// Reads at most count bytes from the start of the data folder's file name, whatever its size. False (bytes
+// empty) under the same conditions as readDataFile, except that the size is no reason.
+bool readDataFileStart(const std::string& name, std::string& bytes, size_t count);
+
 // Removes the temporary files that writes of processes which have ended (killed mid-write) left in the data
 // folder. Called once at start.
 void removeInterruptedWrites();

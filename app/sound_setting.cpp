@@ -16,8 +16,8 @@ bool isSoundOn() {
   if (g_soundNotRead) {
     g_soundNotRead = false;
     std::string bytes;
-    // Anything longer than a few bytes is not ours; like a missing file it leaves sound on.
-    if (readDataFile(kAudioFile, bytes, 64) && !bytes.empty()) g_soundFlag = static_cast<unsigned char>(bytes[0]);
+    // Only the first byte counts, whatever follows it; a missing or empty file leaves sound on.
+    if (readDataFileStart(kAudioFile, bytes, 1) && !bytes.empty()) g_soundFlag = static_cast<unsigned char>(bytes[0]);
   }
   return g_soundFlag != 0;
 }

@@ -66,14 +66,19 @@ void versionCheckThread(std::string url, VersionCheckSettings settings) {
   }
 }
 
-// The decimal number at the start of text; stops at the first non-digit, saturates at 32 bits.
+// The number at the start of text as a 32-bit strtoul reads it in base 10: leading blanks, an optional sign
+// (a minus negates modulo 2^32), digits up to the first other character; 0 without digits, 0xFFFFFFFF when
+// out of range.
 uint32_t leadingNumber(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
   uint64_t value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     value = value * 10 + static_cast<uint64_t>(*text - '0');
     if (value > 0xFFFFFFFFu) return 0xFFFFFFFFu;
   }
-  return static_cast<uint32_t>(value);
+  return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
 }
 
 }  // namespace

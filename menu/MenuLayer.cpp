@@ -113,6 +113,13 @@ void MenuLayer::detachField() {
   field->detachWithIME();
 }
 
+void MenuLayer::attachField(CCTextFieldTTF* field) {
+  if (!field) return;
+  detachField();
+  attachedField_ = field;
+  field->attachWithIME();
+}
+
 void MenuLayer::removeItemNode(CCNode* node) {
   if (!node) return;
   if (node == attachedField_) detachField();
@@ -385,9 +392,7 @@ bool MenuLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
     const CCSize size = child->getContentSize();
     const CCRect area(position.x - anchor.x * size.width, position.y - anchor.y * size.height, size.width, size.height);
     if (!area.containsPoint(point)) continue;
-    detachField();
-    attachedField_ = field;
-    field->attachWithIME();
+    attachField(field);
     return true;
   }
   // Keys arrive as touches too; only a real touch elsewhere lets go of the input field.

@@ -82,6 +82,8 @@ class MenuLayer : public cocos2d::CCLayer, public cocos2d::CCIMEDelegate, public
   cocos2d::CCMenu* getMenu() const;
   // The input field the keyboard types into; null when none.
   cocos2d::CCTextFieldTTF* getAttachedField() const { return attachedField_; }
+  // Gives the keyboard to one of this layer's input fields, as a click on it does.
+  void attachField(cocos2d::CCTextFieldTTF* field);
   float getAutoClickTimer() const { return autoClickTimer_; }
 
   static int getLiveCount() { return g_liveMenuLayerCount; }

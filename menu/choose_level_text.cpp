@@ -23,7 +23,8 @@ bool isLevelText(const std::string& text) {
 
 std::string readLevelText() {
   std::string bytes;
-  if (!readDataFile(kLevelFile, bytes, 4096)) return {};
+  // The first line is all that counts, whatever follows it.
+  if (!readDataFileStart(kLevelFile, bytes, kMaxLineLength)) return {};
   std::string line = bytes.substr(0, std::min(bytes.find('\n'), kMaxLineLength));
   // A file written in text mode elsewhere may end its line with CR LF.
   if (!line.empty() && line.back() == '\r') line.pop_back();

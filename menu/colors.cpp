@@ -20,7 +20,8 @@ int hexDigitValue(char c) {
   return 0;
 }
 
-int parseColors(const char* text, cocos2d::ccColor3B* colours, GLubyte* alphas, int max) {
+int parseColors(const char* text, cocos2d::ccColor3B* colours, GLubyte* alphas, int max,
+                const cocos2d::ccColor3B& unreadable) {
   if (!text || max <= 0) return 0;
   const std::string copy(text, strnlen(text, kWorkingCopyLength));
   int count = 0;
@@ -47,8 +48,8 @@ int parseColors(const char* text, cocos2d::ccColor3B* colours, GLubyte* alphas, 
         if (token.size() == 8) alpha = twoDigits(t + 6);
         break;
       default:
-        // Unreadable: white rather than whatever the caller's array held.
-        colour = cocos2d::ccWHITE;
+        // Unreadable: a defined colour rather than whatever the caller's array held.
+        colour = unreadable;
         break;
     }
     ++count;

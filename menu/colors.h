@@ -7,5 +7,7 @@
 int hexDigitValue(char c);
 
 // Parses up to max colours of text into colours and alphas and returns how many it read. Empty tokens are
-// skipped; a token of another length counts as white. A null text gives 0.
-int parseColors(const char* text, cocos2d::ccColor3B* colours, GLubyte* alphas, int max);
+// skipped; a token of another length counts as the colour `unreadable` (white unless the caller says otherwise)
+// at full opacity. A null text gives 0.
+int parseColors(const char* text, cocos2d::ccColor3B* colours, GLubyte* alphas, int max,
+                const cocos2d::ccColor3B& unreadable = cocos2d::ccWHITE);

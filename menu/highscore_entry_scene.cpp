@@ -1,8 +1,12 @@
 #include "menu/highscore_entry_scene.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "framework/text/CCTextFieldTTF.h"
+#include "framework/director/CCDirector.h"
+#include "framework/input/CCTouch.h"
+#include "framework/input/CCTouchDispatcher.h"
+#include "framework/platform/CCEGLViewKeyMap.h"
 #include "menu/MenuLayer.h"
 #include "menu/highscore_labels.h"
 #include "menu/highscore_table.h"
@@ -30,12 +34,13 @@ HighscoreEntryScene* HighscoreEntryScene::create(const std::string& table, int s
 }
 
 bool HighscoreEntryScene::init() {
-  if (!scoreEntersTable(readHighscoreTable(m_table), m_score)) return false;
+  // A score of 0 is never stored, so it is not asked for a name either.
+  if (m_score == 0 || !scoreEntersTable(readHighscoreTable(m_table), m_score)) return false;
   if (!ScaledScene::init()) return false;
   m_menu = MenuLayer::create("menu_highscore_entry", nullptr);
   if (!m_menu) return false;
   getContent()->addChild(m_menu);
-  auto* field = dynamic_cast<CCTextFieldTTF*>(m_menu->findNodeById("input"));
+  CCTextFieldTTF* field = nameField();
   if (field) field->setMaxLength(kNameFieldLimit);
   char text[32];
   std::snprintf(text, sizeof text, "%d", m_score);
@@ -45,8 +50,33 @@ bool HighscoreEntryScene::init() {
   return true;
 }
 
+CCTextFieldTTF* HighscoreEntryScene::nameField() const {
+  return m_menu ? dynamic_cast<CCTextFieldTTF*>(m_menu->findNodeById("input")) : nullptr;
+}
+
+void HighscoreEntryScene::onEnter() {
+  ScaledScene::onEnter();
+  CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+  if (CCTextFieldTTF* field = nameField()) {
+    field->setDelegate(this);
+    m_menu->attachField(field);
+  }
+}
+
+bool HighscoreEntryScene::ccTouchBegan(CCTouch* touch, CCEvent*) {
+  if (touch->isKeyTouch() && touch->getID() == kVK_RETURN && m_menu) m_menu->keyBackClicked();
+  return false;
+}
+
+bool HighscoreEntryScene::onTextFieldInsertText(CCTextFieldTTF* sender, const char* text, int len) {
+  if (std::strcmp(text, "\n") == 0) return false;
+  return std::strlen(sender->getString()) + static_cast<size_t>(len) > kHighscoreNameBytes;
+}
+
 void HighscoreEntryScene::onExit() {
-  if (m_score != 0 && m_menu && !m_stored) {
+  CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+  if (CCTextFieldTTF* field = nameField()) field->setDelegate(nullptr);
+  if (m_menu && !m_stored) {
     m_stored = true;
     CCNode* field = m_menu->findNodeById("input");
     const std::string name = nodeText(field);

@@ -32,11 +32,12 @@ constexpr NamedKind kTransitionNames[] = {
     {"fade_up", TransitionKind::FadeUp},           {"fade_down", TransitionKind::FadeDown},
 };
 
-// The fade's colour: the parameter read as one colour (its alpha ignored), black without one.
+// The fade's colour: the parameter read as one colour (its alpha ignored), black without one or when it
+// cannot be read.
 ccColor3B fadeColor(const TransitionValue& value) {
   ccColor3B colour = ccBLACK;
   GLubyte alpha = 255;
-  if (value.hasParam && parseColors(value.paramText.c_str(), &colour, &alpha, 1) == 1) return colour;
+  if (value.hasParam && parseColors(value.paramText.c_str(), &colour, &alpha, 1, ccBLACK) == 1) return colour;
   return ccBLACK;
 }
 

@@ -104,6 +104,8 @@ void AppDelegate::frameUpdate(float) {
   if (promptForUpdate()) CCDirector::sharedDirector()->end();
 }
 
+bool AppDelegate::quitRequested() { return takeQuitRequest(); }
+
 bool AppDelegate::executeFromMenu(MenuLayer* layer, const char* function) {
   if (!function) return false;
   if (startsWith(function, "game,")) {

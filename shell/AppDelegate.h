@@ -18,6 +18,10 @@ class AppDelegate : public cocos2d::CCApplication, public IMenuFunction {
 
   bool executeFromMenu(MenuLayer* layer, const char* function) override;
   const char* getLabel(const char* function) override;
+
+ protected:
+  // A quit request (SIGINT, SIGTERM) ends the run loop also while the window is minimised and no frame runs.
+  bool quitRequested() override;
 };
 
 // Registers the delegate's menu functions: "game,*", "test_highscore_entry", "test_highscore", "run_test",

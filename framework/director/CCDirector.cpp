@@ -11,6 +11,7 @@
 #include "framework/nodes/CCScene.h"
 #include "framework/platform/CCApplication.h"
 #include "framework/platform/CCEGLViewProtocol.h"
+#include "framework/render/RenderStats.h"
 
 namespace cocos2d {
 
@@ -282,13 +283,16 @@ void CCDirector::showStats()
 {
     ++m_uFrames;
     m_fAccumDt += m_fDeltaTime;
-    if (!m_pStatsDisplay) return;
-    if (m_fAccumDt > 0.5f) {
-        m_pStatsDisplay->refresh(m_fAccumDt / (float)m_uFrames, (float)m_uFrames / m_fAccumDt);
-        m_uFrames = 0;
-        m_fAccumDt = 0;
+    if (m_pStatsDisplay) {
+        if (m_fAccumDt > 0.5f) {
+            m_pStatsDisplay->refresh(m_fAccumDt / (float)m_uFrames, (float)m_uFrames / m_fAccumDt);
+            m_uFrames = 0;
+            m_fAccumDt = 0;
+        }
+        m_pStatsDisplay->draw();
     }
-    m_pStatsDisplay->drawAndReset();
+    // Zeroed with or without labels, so each frame's figures start from nothing.
+    render::resetRenderStats();
 }
 
 }  // namespace cocos2d

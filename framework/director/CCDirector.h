@@ -29,8 +29,8 @@ public:
     virtual ~CCStatsDisplay() = default;
     // Every half second or so: new seconds-per-frame and frames-per-second figures.
     virtual void refresh(float secondsPerFrame, float framesPerSecond) = 0;
-    // After each frame's drawing while the display is on: draws the labels, then zeroes the counters.
-    virtual void drawAndReset() = 0;
+    // After each frame's drawing while the display is on: draws the labels.
+    virtual void draw() = 0;
 };
 
 class CCDirector : public CCObject {

@@ -47,6 +47,7 @@ int CCApplication::run()
     Clock::time_point nextFrame = Clock::now();
     while (!director->hasEnded()) {
         if (CCEGLViewProtocol* view = director->getOpenGLView()) view->pollEvents();
+        if (quitRequested()) director->end();
         const Clock::time_point now = Clock::now();
         if (now < nextFrame) {
             std::this_thread::sleep_until(nextFrame);

@@ -14,7 +14,7 @@ public:
     static CCApplication* sharedApplication();
 
     // applicationDidFinishLaunching (0 when it fails), then frames at the animation interval, sleeping between
-    // them, until the director has ended. Returns 0.
+    // them, until the director has ended (by its end() or a quit request). Returns 0.
     virtual int run();
 
     void setAnimationInterval(double interval) override;
@@ -22,6 +22,11 @@ public:
     // The user's locale language: English, German, Chinese, else kLanguageOther.
     ccLanguageType getCurrentLanguage() override;
     TargetPlatform getTargetPlatform() override { return kTargetLinux; }
+
+protected:
+    // Asked on every pass of run(), also while the director draws no frames (a minimised window); true ends
+    // the director.
+    virtual bool quitRequested() { return false; }
 
 private:
     double m_dAnimationInterval;

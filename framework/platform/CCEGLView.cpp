@@ -66,6 +66,9 @@ void CCEGLView::setFrameSize(float width, float height) {
     CCEGLViewProtocol::setFrameSize(width, height);
     if (m_window) {
         m_window->setSize(static_cast<int>(width), static_cast<int>(height));
+        // The window was made before its size was known; it is shown only at the first frame, so moving it
+        // now means it first appears whole and centred.
+        m_window->centreOnDisplay();
         CCTexture2D::setTextPixelScale(getPixelScale());
     }
 }
@@ -122,6 +125,8 @@ void CCEGLView::onKeyDown(int sdlKey, bool shift) {
         static const unsigned kinds[] = {kKeypadBack, kKeypadMenu, kKeypadVolumeDown, kKeypadVolumeUp};
         CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kinds[code - kVK_F1]);
     }
+    // On Linux desktops Esc is the back key, beside Shift+F1.
+    if (code == kVK_ESCAPE) CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kKeypadBack);
     // Editing keys of the text field: the attached field (if any) gets them.
     if (code == kVK_BACK) CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
     else if (code == kVK_RETURN) CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);

@@ -32,6 +32,7 @@ public:
     void setIMEKeyboardState(bool open) override;
     void pollEvents() override;
     void beginFrame() override;
+    // Resizes the window and centres it on its display.
     void setFrameSize(float width, float height) override;
 
     void setWindowTitle(const char* title);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/render/Renderer.h"
@@ -59,6 +60,18 @@ void GlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(m_window,
 void GlWindow::setSize(int width, int height) {
     SDL_SetWindowSize(m_window, width, height);
     Renderer::instance().invalidate();
+}
+
+void GlWindow::centreOnDisplay() {
+    int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0) display = 0;
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0) return;
+    int w = 0, h = 0;
+    windowSize(w, h);
+    const int x = area.x + std::max(0, (area.w - w) / 2);
+    const int y = area.y + std::max(0, (area.h - h) / 2);
+    SDL_SetWindowPosition(m_window, x, y);
 }
 
 void GlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }

@@ -19,6 +19,9 @@ public:
     void show();
     void setTitle(const std::string& title);
     void setSize(int width, int height);
+    // Centres the window on the usable area of its display; a window larger than that area keeps its
+    // top-left corner on it.
+    void centreOnDisplay();
     void windowSize(int& width, int& height) const;
     // The drawable in real pixels (larger than the window size on HiDPI screens).
     void drawableSize(int& width, int& height) const;

@@ -30,10 +30,10 @@ BitmapDC& BitmapDC::sharedBitmapDC() {
 bool BitmapDC::setFont(const char* fontName, int size) {
     const std::string requested = fontName ? fontName : "";
     const std::string name = fontStem(requested);
-    const bool isFile = name != requested;
 
-    // Register a font file before choosing the face, so the very first label in it already uses it.
-    if (isFile && !m_fontMap.count(name)) {
+    // Any name not seen before may be a font file (with or without ".ttf"); it is read quietly and, when it
+    // holds a font, registered before the face is chosen, so the very first label in it already uses it.
+    if (!m_fontMap.count(name)) {
         CCFileUtils* files = CCFileUtils::sharedFileUtils();
         const bool notify = files->isPopupNotify();
         files->setPopupNotify(false);

@@ -52,11 +52,10 @@ void CCStatsDisplayLabels::refresh(float secondsPerFrame, float framesPerSecond)
     m_draws->setString(text);
 }
 
-void CCStatsDisplayLabels::drawAndReset() {
+void CCStatsDisplayLabels::draw() {
     m_spf->visit();
     m_fps->visit();
     m_draws->visit();
-    render::resetRenderStats();
 }
 
 }  // namespace cocos2d

@@ -18,7 +18,7 @@ public:
 
     ~CCStatsDisplayLabels() override;
     void refresh(float secondsPerFrame, float framesPerSecond) override;
-    void drawAndReset() override;
+    void draw() override;
 
     CCLabelTTF* secondsPerFrameLabel() const { return m_spf; }
     CCLabelTTF* framesPerSecondLabel() const { return m_fps; }

@@ -161,6 +161,34 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
 }
 
+TEST_F(Game, NameEntryTakesTypingAtOnceAndEnterStoresWhatItShows) {
+  GameProcess game;
+  startAtMain(game);
+  click(game, kMainOptions);
+  game.waitForStillScreen();
+  click(game, kOptionsTestEntry);
+  game.waitForStillScreen();
+  // No click into the field first; the last character would not fit into a table entry.
+  game.type("Anna M\xc3\xbcller \xe6\x9d\x8e");
+  const Screenshot typed = game.waitForStillScreen();
+  game.key("Return");
+  const Screenshot after = game.waitForStillScreen();
+  EXPECT_GT(after.difference(typed), 1.0) << "Enter did not leave the entry";
+
+  // The "username" file holds the field's whole text, the table what it keeps of it: the same. (Compared
+  // with each other, not with the typed text: the X server now and then drops a character that xdotool first
+  // has to map to a key.)
+  const auto username = game.dataFile("username");
+  ASSERT_TRUE(username) << game.output();
+  const std::string shown = username->substr(0, username->find('\0'));
+  EXPECT_EQ(shown.rfind("Anna M", 0), 0u) << shown;
+  EXPECT_LE(shown.size(), 15u) << shown;
+  const auto table = game.dataFile("h-test");
+  ASSERT_TRUE(table) << game.output();
+  ASSERT_EQ(table->size(), 8u + 24u);
+  EXPECT_EQ(table->substr(8, 16), shown + std::string(16 - std::min<std::size_t>(shown.size(), 16), '\0'));
+}
+
 TEST_F(Game, ReloadKeysRebuildTheMenuInPlace) {
   GameProcess game;
   const Screenshot before = startAtMain(game);
@@ -172,6 +200,19 @@ TEST_F(Game, ReloadKeysRebuildTheMenuInPlace) {
   EXPECT_LT(afterF9.difference(before), 1.0);
   EXPECT_LT(afterMenuKey.difference(before), 1.0);
   expectExitZero(game);
+}
+
+TEST_F(Game, EscapeGoesBackAndLeavesFromTheMainMenu) {
+  GameProcess game;
+  const Screenshot main = startAtMain(game);
+  click(game, kMainOptions);
+  const Screenshot options = game.waitForStillScreen();
+  ASSERT_GT(options.difference(main), 1.0);
+  game.key("Escape");
+  const Screenshot back = game.waitForStillScreen();
+  EXPECT_LT(back.difference(main), 1.0) << "Esc did not go back to the main menu";
+  game.key("Escape");
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
 }
 
 TEST_F(Game, ExitEndsWithStatusZero) {
@@ -210,6 +251,15 @@ TEST_F(Game, TerminationSignalEndsTheGameCleanly) {
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
 }
 
+TEST_F(Game, TerminationSignalEndsTheGameWhileMinimised) {
+  GameProcess game;
+  startAtIntro(game);
+  game.minimise();
+  std::this_thread::sleep_for(500ms);  // the game has stopped drawing
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+}
+
 struct SizeCase {
   std::vector<std::string> arguments;
   int width, height;
@@ -229,5 +279,28 @@ TEST_P(WindowSize, FollowsTheCommandLine) {
 // The test's X server is 1280 x 1024: its default window is 684 x 912.
 INSTANTIATE_TEST_SUITE_P(Arguments, WindowSize,
                          ::testing::Values(SizeCase{{"-w800", "-h600"}, 800, 600}, SizeCase{{"-w", "-ad"}, 684, 912}));
+
+// The window appears whole and centred on the screen, at its default size and at sizes from the command line.
+class WindowPlacement : public Game, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WindowPlacement, LiesWhollyOnTheScreenCentred) {
+  GameProcess game(GetParam());
+  ASSERT_TRUE(game.waitForWindow()) << game.output();
+  int x = 0, y = 0, w = 0, h = 0, screenW = 0, screenH = 0;
+  game.windowPosition(x, y);
+  game.windowSize(w, h);
+  e2e::screenSize(screenW, screenH);
+  ASSERT_GT(screenW, 0);
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + w, screenW);
+  EXPECT_LE(y + h, screenH);
+  EXPECT_NEAR(x, (screenW - w) / 2, 1);
+  EXPECT_NEAR(y, (screenH - h) / 2, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WindowPlacement,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-w800", "-h600"},
+                                           std::vector<std::string>{"-w300", "-h400"}));
 
 }  // namespace

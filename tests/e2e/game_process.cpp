@@ -186,15 +186,43 @@ bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
   return false;
 }
 
-void GameProcess::windowSize(int& width, int& height) const {
-  width = height = 0;
-  if (window_.empty()) return;
-  std::istringstream lines(runTool(kTool + "xdotool getwindowgeometry --shell " + window_));
+// One number of `xdotool getwindowgeometry --shell` ("X", "Y", "WIDTH", "HEIGHT"); 0 when missing.
+static int geometryValue(const std::string& shellOutput, const std::string& name) {
+  std::istringstream lines(shellOutput);
   std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
-  }
+  while (std::getline(lines, line))
+    if (line.rfind(name + "=", 0) == 0) return std::atoi(line.c_str() + name.size() + 1);
+  return 0;
+}
+
+void GameProcess::windowGeometry(int& x, int& y, int& width, int& height) const {
+  x = y = width = height = 0;
+  if (window_.empty()) return;
+  const std::string geometry = runTool(kTool + "xdotool getwindowgeometry --shell " + window_);
+  x = geometryValue(geometry, "X");
+  y = geometryValue(geometry, "Y");
+  width = geometryValue(geometry, "WIDTH");
+  height = geometryValue(geometry, "HEIGHT");
+}
+
+void GameProcess::windowSize(int& width, int& height) const {
+  int x = 0, y = 0;
+  windowGeometry(x, y, width, height);
+}
+
+void GameProcess::windowPosition(int& x, int& y) const {
+  int width = 0, height = 0;
+  windowGeometry(x, y, width, height);
+}
+
+void GameProcess::minimise() const {
+  if (window_.empty()) return;
+  runTool(kTool + "xprop -id " + window_ + " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN");
+}
+
+void screenSize(int& width, int& height) {
+  width = height = 0;
+  std::istringstream(runTool(kTool + "xdotool getdisplaygeometry")) >> width >> height;
 }
 
 Screenshot GameProcess::screenshot() const {

@@ -51,6 +51,11 @@ class GameProcess {
   // Waits until the game's window is on the screen; false on timeout or when the game ended first.
   bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void windowSize(int& width, int& height) const;
+  // The window's top-left corner on the screen.
+  void windowPosition(int& x, int& y) const;
+  // Marks the window hidden the way a window manager does when the player minimises it (the test's X server
+  // runs none); the game then stops drawing.
+  void minimise() const;
   Screenshot screenshot() const;
   // Waits until two screenshots taken apart match (transitions and fades are over).
   Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -82,11 +87,15 @@ class GameProcess {
   std::string dataFolder() const;
   std::vector<std::string> readOpenedUrls() const;
   void toWindow(float designX, float designY, int& x, int& y) const;
+  void windowGeometry(int& x, int& y, int& width, int& height) const;
   std::string window_;
   pid_t pid_ = -1;
   std::optional<int> status_;
   test_support::TempDir home_;
 };
+
+// The size of the test's X screen.
+void screenSize(int& width, int& height);
 
 // Runs a shell command line and returns its standard output; status receives the exit status.
 std::string run(const std::string& command, int* status = nullptr);

@@ -246,6 +246,22 @@ TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
   EXPECT_EQ(entries(folder()), kept);
 }
 
+TEST_F(DataFolder, ReadsTheStartOfAFileWhateverItsSize) {
+  getDataFolder();
+  writeFile(folder() + "big", "head" + std::string(kMaxDataFileSize, 'x'));
+  writeFile(folder() + "short", "ab");
+  std::filesystem::create_directory(folder() + "dir");
+  std::string bytes;
+  EXPECT_TRUE(readDataFileStart("big", bytes, 4));
+  EXPECT_EQ(bytes, "head");
+  EXPECT_TRUE(readDataFileStart("short", bytes, 4));
+  EXPECT_EQ(bytes, "ab");
+  EXPECT_FALSE(readDataFileStart("dir", bytes, 4));
+  EXPECT_FALSE(readDataFileStart("missing", bytes, 4));
+  EXPECT_FALSE(readDataFileStart("../big", bytes, 4));
+  EXPECT_TRUE(bytes.empty());
+}
+
 TEST(AtomicFile, FailsWithoutTouchingAnythingWhenTheFolderIsMissing) {
   TempDir dir;
   EXPECT_FALSE(os::writeFileAtomically(dir / "no/such/file", "x", 1));
@@ -297,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, SoundFile,
                                            SoundCase{std::string(1, '\0'), false}, SoundCase{std::string(1, '\1'), true},
                                            SoundCase{std::string(1, '\2'), true},
                                            SoundCase{std::string("\0rest", 5), false},
-                                           SoundCase{std::string(1000, '\0'), true}));
+                                           SoundCase{std::string(1000, '\0'), false},
+                                           SoundCase{std::string(65, '\0'), false}));
 
 TEST_F(DataFolder, SoundSettingIsWrittenAsOneByteAtOnce) {
   setSoundOn(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/render/RenderStats.h"
 #include "tests/framework_core/framework_fixture.h"
 
 USING_NS_CC;
@@ -59,6 +60,16 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAliveAndPopReentersIt)
     EXPECT_EQ((std::vector<std::string>{"play.update", "play.exit", "play.cleanup", "play.dtor", "editor.enter"}),
               eventLog());
     EXPECT_EQ(editor, director->getRunningScene());
+}
+
+TEST_F(DirectorTest, StatisticsCountersAreZeroedAfterEachFrameEvenWithoutLabels)
+{
+    director->setStatsDisplay(nullptr);
+    render::renderStats() = render::RenderStats{3, 6, 12};
+    director->showStats();
+    EXPECT_EQ(render::renderStats().draws, 0u);
+    EXPECT_EQ(render::renderStats().triangles, 0u);
+    EXPECT_EQ(render::renderStats().vertices, 0u);
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsAfterTheFrame)
@@ -227,6 +238,31 @@ TEST(ApplicationShell, RunReturnsAfterTheDirectorEnds)
     failing.launches = false;
     EXPECT_EQ(0, failing.run());
     EXPECT_EQ(0, failing.frames);
+}
+
+// As while the window is minimised: the director draws nothing, so no frame hook runs, yet a quit request
+// still ends the loop.
+class StoppedApplication : public ShortLivedApplication {
+public:
+    int asked = 0;
+    bool applicationDidFinishLaunching() override
+    {
+        ShortLivedApplication::applicationDidFinishLaunching();
+        CCDirector::sharedDirector()->stopAnimation();
+        return true;
+    }
+
+protected:
+    bool quitRequested() override { return ++asked == 5; }
+};
+
+TEST(ApplicationShell, QuitRequestEndsTheLoopWhileNoFramesAreDrawn)
+{
+    StoppedApplication application;
+    EXPECT_EQ(0, application.run());
+    EXPECT_EQ(0, application.frames);
+    EXPECT_GE(application.asked, 5);
+    EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
 }
 
 }  // namespace

@@ -9,11 +9,23 @@
 
 using namespace cocos2d;
 
-TEST(BitmapDC, FontFilesAreReadOnceAndRegisteredByTheirFamily) {
+// A scratch resource folder holding a serif font file under a given name; font reads never show the notice.
+class FontFiles : public ::testing::Test {
+protected:
+    void TearDown() override {
+        EXPECT_TRUE(boxes.boxes.empty()) << "font reads never show the notice";
+        EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify()) << "the notice setting is restored";
+    }
+    void writeSerifFont(const char* name) {
+        res.write(name, fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    }
     fixtures::ResourceFolder res;
     test_support::BoxRecorder boxes;
-    res.write("serif.ttf", fixtures::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
     BitmapDC& dc = BitmapDC::sharedBitmapDC();
+};
+
+TEST_F(FontFiles, AreReadOnceAndRegisteredByTheirFamily) {
+    writeSerifFont("serif.ttf");
     EXPECT_TRUE(dc.setFont("serif.ttf", 20));
     EXPECT_EQ(dc.currentFace(), "DejaVu Serif");
     EXPECT_EQ(dc.currentSize(), 20);
@@ -29,8 +41,14 @@ TEST(BitmapDC, FontFilesAreReadOnceAndRegisteredByTheirFamily) {
     EXPECT_TRUE(dc.setFont("Arial", 0)) << "a face name; size 0 keeps the height";
     EXPECT_EQ(dc.currentFace(), "Arial");
     EXPECT_EQ(dc.currentSize(), 20);
-    EXPECT_TRUE(boxes.boxes.empty()) << "font reads never show the notice";
-    EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify()) << "the notice setting is restored";
+}
+
+TEST_F(FontFiles, WithoutTheTtfEndingAreReadToo) {
+    writeSerifFont("SerifFace");
+    EXPECT_TRUE(dc.setFont("SerifFace", 20));
+    EXPECT_EQ(dc.currentFace(), "DejaVu Serif") << "a font file is used by the family it declares";
+    EXPECT_TRUE(dc.setFont("NoSuchFace", 20));
+    EXPECT_EQ(dc.currentFace(), "NoSuchFace") << "a name that is no file stays a face name";
 }
 
 TEST(BitmapDC, BrokenFontFilesStillRenderText) {

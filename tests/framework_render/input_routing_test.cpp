@@ -145,7 +145,8 @@ TEST_F(InputRoutingTest, KeysBecomeTouchesAndShiftFunctionKeysKeypadMessages) {
         {"Shift+F4 volume up", SDLK_F4, KMOD_LSHIFT, 115, {3}},
         {"letter", SDLK_q, KMOD_NONE, 'Q', {}},
         {"digit", SDLK_7, KMOD_NONE, '7', {}},
-        {"escape", SDLK_ESCAPE, KMOD_NONE, 27, {}},
+        {"Esc back", SDLK_ESCAPE, KMOD_NONE, 27, {1}},
+        {"Shift+Esc back", SDLK_ESCAPE, KMOD_LSHIFT, 27, {1}},
         {"left arrow", SDLK_LEFT, KMOD_NONE, 37, {}},
         {"down arrow", SDLK_DOWN, KMOD_NONE, 40, {}},
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/ini_store.h"
 #include "app/sound_setting.h"
 #include "core/stream/BinaryReadMemory.h"
@@ -482,11 +483,28 @@ TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
 TEST_F(LevelLayerTest, LeavingOffersTheScoreToTheTable) {
   LevelLayer* layer = start("game_test");
   ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRREEEEE"}));
+  tap(layer, 0, 0);
+  tap(layer, 0, 0);
+  ASSERT_GT(layer->getScore(), 0);
   layer->onClick(hud, nullptr, "ask_main");
   EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 1);
   layer->onClick(hud, nullptr, "game_over");
   frames(120);  // a transition, if the section names one
   EXPECT_NE(dynamic_cast<HighscoreEntryScene*>(director->getRunningScene()), nullptr);
+}
+
+TEST_F(LevelLayerTest, LeavingWithoutPointsGoesToTheMainMenu) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->getScore(), 0);
+  layer->onClick(hud, nullptr, "game_over");
+  frames(120);
+  auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getSection(), "menu_main");
+  std::string bytes;
+  EXPECT_FALSE(readDataFile("h-normal", bytes));
 }
 
 TEST_F(LevelLayerTest, ScoreBelowAFullTableGoesToTheMainMenu) {

@@ -45,6 +45,8 @@ TEST_F(LevelText, FilesFromElsewhereAreUsedOnlyWhenTheyHoldDigits) {
       {"12\nrest", "12"}, {"12\r\n", "12"}, {"999", "999"}, {"1234", ""}, {"../../etc", ""},
       {"", ""},          {"\n12", ""},     {"1 2", ""},     {"12x", ""},  {"-1", ""},
       {"+12", ""},       {std::string("1\0" "2", 3), ""},
+      // Only the first line counts, however long the rest of the file.
+      {"12\n" + std::string(5000, 'x'), "12"}, {"7\r\n" + std::string(1 << 20, '\n'), "7"},
   };
   for (const auto& [bytes, expected] : cases) {
     writeFile(dataPath("level"), bytes);

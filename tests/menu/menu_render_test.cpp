@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/ini_store.h"
+#include "framework/base/CCAutoreleasePool.h"
 #include "framework/director/CCDirector.h"
 #include "app/menu_function.h"
 #include "framework/render/GlWindow.h"
 #include "framework/text/CCLabelTTF.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
+#include "menu/transitions.h"
+#include "framework/sprites/CCLayerColor.h"
 #include "menu_test_support.h"
 #include "tests/framework_render/image_fixtures.h"
 #include "tests/framework_render/render_fixture.h"
@@ -106,6 +109,44 @@ TEST_F(MenuRender, KeysFromTheWindowReachTheMenu) {
   director->end();
   director->mainLoop(0);
   g_menuFunctions = saved;
+}
+
+// Halfway through a fade the window shows nothing but its colour: the one the value names, else black.
+TEST_F(MenuRender, FadeGoesThroughItsColourOrBlack) {
+  struct Case {
+    const char* transition;
+    Pixel colour;
+  } cases[] = {
+      {"fade,1,fff", {255, 255, 255, 255}},
+      {"fade,1,0f0", {0, 255, 0, 255}},
+      {"fade,1", {0, 0, 0, 255}},
+      {"fade,1,xyz12", {0, 0, 0, 255}},
+  };
+  auto colourScene = [](GLubyte r, GLubyte g, GLubyte b) {
+    CCScene* scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(r, g, b, 255)));
+    return scene;
+  };
+  CCDirector* director = CCDirector::sharedDirector();
+  director->runWithScene(colourScene(255, 0, 0));
+  director->mainLoop(0);
+  for (const Case& c : cases) {
+    menu_test::useIni(std::string("[s]\ntransition=") + c.transition + "\n");
+    director->replaceScene(colourScene(255, 0, 0));
+    director->mainLoop(0);
+    director->replaceScene(createTransition("s", colourScene(0, 0, 255)));
+    director->mainLoop(0);
+    director->mainLoop(0);  // the fade's clock starts
+    for (int i = 0; i < 5; ++i) director->mainLoop(0.1f);
+    render(director->getRunningScene());
+    const Pixel seen = pixel(kWidth / 2, kHeight / 2);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(seen[channel], c.colour[channel], 24) << c.transition << " channel " << channel;
+    for (int i = 0; i < 8; ++i) director->mainLoop(0.1f);
+    CCPoolManager::sharedPoolManager()->pop();
+  }
+  director->end();
+  director->mainLoop(0);
 }
 
 }  // namespace

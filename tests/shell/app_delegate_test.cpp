@@ -8,6 +8,8 @@
 #include "app/data_folder.h"
 #include "app/menu_function.h"
 #include "app/variant_toggle.h"
+#include "framework/input/CCIMEDispatcher.h"
+#include "framework/platform/CCEGLViewKeyMap.h"
 #include "framework/text/CCLabelTTF.h"
 #include "framework/text/CCTextFieldTTF.h"
 #include "game/ChooseLevelScene.h"
@@ -44,6 +46,7 @@ const char* const kGameIni =
     "font=Arial\nfontsize=20\n"
     "pos(+)=320,585\nid()=score\ntext()=0\n"
     "pos(+)=320,420\nid()=input\ntype()=input\ntext()=Enter your name\n"
+    "pos(+)=320,200\ntext()=Done\nimage()=b.png\nfunction()=menu,menu_main\nis_back()=1\n"
     "[menu_main]\n"
     "font=Arial\nfontsize=20\n"
     "pos(+)=320,100\ntext()=Main\n";
@@ -194,9 +197,58 @@ TEST_F(Delegate, EntryOffersTheLastNameAndStoresTheEntryWhenLeft) {
   EXPECT_EQ(name, twenty);
 }
 
-TEST_F(Delegate, ScoreZeroStoresNothing) {
-  auto* entry = runScene(HighscoreEntryScene::create("h-test", 0, 3));
+TEST_F(Delegate, EntryFieldTakesTheKeyboardAndEnterLeavesLikeDone) {
+  auto* entry = runScene(HighscoreEntryScene::create("h-test", 100, 1));
   ASSERT_TRUE(entry);
+  MenuLayer* layer = findLayer(entry);
+  auto* field = dynamic_cast<CCTextFieldTTF*>(layer->findNodeById("input"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(layer->getAttachedField(), field) << "typing needs no click first";
+  // Typed one character at a time, as the window hands them over; the last one no longer fits.
+  for (const char* typed : {"A", "n", "n", "a", " ", "M", "\xc3\xbc", "l", "l", "e", "r", " ", "\xe6\x9d\x8e"})
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(typed, static_cast<int>(std::strlen(typed)));
+  EXPECT_STREQ(field->getString(), "Anna M\xc3\xbcller ");
+
+  begin(keyTouch(kVK_RETURN));
+  frames(2);
+  auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
+  ASSERT_TRUE(menu) << "Enter did not do what Done does";
+  EXPECT_EQ(menu->getSection(), "menu_main");
+  const HighscoreTable table = readHighscoreTable("h-test");
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_STREQ(table[0].name, "Anna M\xc3\xbcller ") << "the table keeps what the field showed";
+  std::string name;
+  ASSERT_TRUE(readUsername(name));
+  EXPECT_EQ(name, "Anna M\xc3\xbcller ");
+}
+
+TEST_F(Delegate, EntryFieldTakesNoMoreThanATableNameStores) {
+  struct Case {
+    std::string before, typed, after;
+  } cases[] = {
+      {"", std::string(15, 'a'), std::string(15, 'a')},
+      {std::string(15, 'a'), "b", std::string(15, 'a')},
+      {std::string(14, 'a'), "\xc3\xbc", std::string(14, 'a')},
+      {std::string(13, 'a'), "\xc3\xbc", std::string(13, 'a') + "\xc3\xbc"},
+      {std::string(12, 'a'), "\xe6\x9d\x8e", std::string(12, 'a') + "\xe6\x9d\x8e"},
+      {std::string(13, 'a'), "\xe6\x9d\x8e", std::string(13, 'a')},
+      {std::string(11, 'a'), "b\xe6\x9d\x8e", std::string(11, 'a') + "b\xe6\x9d\x8e"},
+      {std::string(12, 'a'), "b\xe6\x9d\x8e", std::string(12, 'a')},  // a paste that does not fit is dropped whole
+  };
+  auto* entry = runScene(HighscoreEntryScene::create("h-test", 100, 1));
+  ASSERT_TRUE(entry);
+  auto* field = dynamic_cast<CCTextFieldTTF*>(findLayer(entry)->findNodeById("input"));
+  ASSERT_TRUE(field);
+  for (const Case& c : cases) {
+    field->setString(c.before.c_str());
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(c.typed.data(), static_cast<int>(c.typed.size()));
+    EXPECT_EQ(field->getString(), c.after) << c.before.size() << " bytes, then " << c.typed;
+  }
+}
+
+TEST_F(Delegate, ScoreZeroOpensNoEntrySceneAndStoresNothing) {
+  // The table is empty, so any other score would enter it.
+  EXPECT_EQ(HighscoreEntryScene::create("h-test", 0, 3), nullptr);
   runScene(MenuScene::create("menu_main"));
   std::string bytes;
   EXPECT_FALSE(readDataFile("h-test", bytes));
