@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                    &DataChecker::games, "[game_zen]: hint_delay 3"},
         BrokenCase{"hints that always wobble", {{"game.ini", "hint_delay=10", "hint_delay=-1"}},
                    &DataChecker::games, "[game_orig]: hint_delay -1"},
-        BrokenCase{"zen table with a level column", {{"menus.ini", "pos(+)=420,680\nfont.zh()=scifly.ttf\nalign()=cc", "pos(+)=420,680\nfont.zh()=scifly.ttf\nid()=level0\nalign()=cc"}},
+        BrokenCase{"zen table with a level column", {{"menus.ini", "pos(+)=455,680\nfont.zh()=scifly.ttf\nalign()=cc", "pos(+)=455,680\nfont.zh()=scifly.ttf\nid()=level0\nalign()=cc"}},
                    &DataChecker::games, "[menu_highscore_zen] shows a level column"},
         BrokenCase{"developer tools out of reach", {{"menus.ini", "function()=menu,menu_debug\ntrack()=debug", "function()=url_store\ntrack()=debug"}},
                    &DataChecker::menus, "\"run_test\" is not reachable"},

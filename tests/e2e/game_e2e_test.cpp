@@ -166,7 +166,9 @@ TEST_F(Game, NameEntryTakesTypingAtOnceAndEnterStoresWhatItShows) {
   startAtMain(game);
   click(game, kMainOptions);
   game.waitForStillScreen();
-  click(game, kOptionsTestEntry);
+  click(game, kOptionsDeveloper);
+  game.waitForStillScreen();
+  click(game, kDeveloperTestEntry);
   game.waitForStillScreen();
   // No click into the field first; the last character would not fit into a table entry.
   game.type("Anna M\xc3\xbcller \xe6\x9d\x8e");

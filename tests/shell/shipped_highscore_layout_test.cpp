@@ -46,12 +46,16 @@ TEST_F(ShippedHighscoreLayout, WidestNamesStayClearOfTheLevelColumn) {
         CCNode* nameLabel = menu->findNodeById(("name" + suffix).c_str());
         CCNode* levelLabel = menu->findNodeById(("level" + suffix).c_str());
         CCNode* scoreLabel = menu->findNodeById(("score" + suffix).c_str());
-        ASSERT_TRUE(nameLabel && levelLabel && scoreLabel) << name << " row " << row;
-        const CCRect nameBox = nameLabel->boundingBox(), levelBox = levelLabel->boundingBox();
-        const CCRect scoreBox = scoreLabel->boundingBox();
+        // Zen has no levels, so its table has no level column: there the name must clear the score.
+        ASSERT_TRUE(nameLabel && scoreLabel) << name << " row " << row;
+        ASSERT_EQ(levelLabel == nullptr, std::string(name) == "zen") << name << " row " << row;
+        const CCRect nameBox = nameLabel->boundingBox(), scoreBox = scoreLabel->boundingBox();
+        const CCRect nextBox = levelLabel ? levelLabel->boundingBox() : scoreBox;
         ASSERT_GT(nameBox.size.width, 0) << "the name was not laid out";
-        EXPECT_LT(nameBox.getMaxX(), levelBox.getMinX()) << language << " " << name << " row " << row;
-        EXPECT_LT(levelBox.getMaxX(), scoreBox.getMinX()) << language << " " << name << " row " << row;
+        EXPECT_LT(nameBox.getMaxX(), nextBox.getMinX()) << language << " " << name << " row " << row;
+        if (levelLabel) {
+          EXPECT_LT(nextBox.getMaxX(), scoreBox.getMinX()) << language << " " << name << " row " << row;
+        }
         EXPECT_LE(scoreBox.getMaxX(), 640) << language << " " << name << " row " << row;
       }
     }
