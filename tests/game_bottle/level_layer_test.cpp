@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ini_store.h"
+#include "app/reload_registry.h"
 #include "app/sound_setting.h"
 #include "core/stream/BinaryReadMemory.h"
 #include "core/xfer/Codes.h"
@@ -458,6 +459,21 @@ TEST_F(LevelLayerTest, WonLevelAndNextLevel) {
   EXPECT_EQ(bricksOnBoard(layer), 72);
   EXPECT_EQ(hudText("level"), "2");
   frame();
+}
+
+TEST_F(LevelLayerTest, AReloadChangesWhatABonusBrickClears) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  std::string changed = kIni;
+  const std::string rowRule = "[bonus_row]\neffect=kill_h";
+  changed.replace(changed.find(rowRule), rowRule.size(), "[bonus_row]\neffect=kill_v");
+  resources.write("game.ini", changed);
+  reloadAll();
+  layer->placeTags(boardOf({"EEEhEEEE"}));
+  tap(layer, 3, 0);
+  tap(layer, 3, 0);
+  for (int row = 0; row < bottle::kRows; ++row) EXPECT_EQ(layer->tagAt(3, row), 0) << "column 3, row " << row;
+  EXPECT_NE(layer->tagAt(2, 0), 0) << "the row stays";
 }
 
 TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
