@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/ini_store.h"
-#include "app/reload_registry.h"
 #include "app/sound_setting.h"
 #include "core/stream/BinaryReadMemory.h"
 #include "core/xfer/Codes.h"
@@ -464,11 +463,7 @@ TEST_F(LevelLayerTest, WonLevelAndNextLevel) {
 TEST_F(LevelLayerTest, AReloadChangesWhatABonusBrickClears) {
   LevelLayer* layer = start("game_test");
   ASSERT_NE(layer, nullptr);
-  std::string changed = kIni;
-  const std::string rowRule = "[bonus_row]\neffect=kill_h";
-  changed.replace(changed.find(rowRule), rowRule.size(), "[bonus_row]\neffect=kill_v");
-  resources.write("game.ini", changed);
-  reloadAll();
+  game_support::reloadChangedIni(resources, kIni, "[bonus_row]\neffect=kill_h", "[bonus_row]\neffect=kill_v");
   layer->placeTags(boardOf({"EEEhEEEE"}));
   tap(layer, 3, 0);
   tap(layer, 3, 0);

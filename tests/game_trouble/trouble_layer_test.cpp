@@ -421,15 +421,9 @@ TEST_F(TroubleLayerTest, TheGameWaitsBehindItsOwnPopups) {
 }
 
 TEST_F(TroubleLayerTest, AReloadChangesWhatABonusBrickClears) {
-  const std::string ini = kIni;
-  resources.write("game.ini", ini);
   LevelPuzzleTrouble* layer = start();
   ASSERT_NE(layer, nullptr);
-  std::string changed = ini;
-  const std::string rowRule = "[bonus_row]\neffect=kill_h";
-  changed.replace(changed.find(rowRule), rowRule.size(), "[bonus_row]\neffect=kill_v");
-  resources.write("game.ini", changed);
-  reloadAll();
+  game_support::reloadChangedIni(resources, kIni, "[bonus_row]\neffect=kill_h", "[bonus_row]\neffect=kill_v");
   layer->placeTags(boardOf({"GRGRGRG", "RGRhRGR", "GRGRGRG"}));
   tap(layer, 3, 1);
   tap(layer, 3, 1);
