@@ -122,12 +122,6 @@ bool LevelLayer::init() {
   }
   if (brickCount_ == 0) return false;
 
-  // A step or a "kill_all" naming a section that is not one of the game's bricks can never match.
-  auto brickTagOf = [&](const std::string& brickSection) {
-    for (int j = 1; j <= kMaxTypes; ++j)
-      if (iniHas(section_, "brick", j) && iniText(section_, "brick", j, "") == brickSection) return j;
-    return 0;
-  };
   for (int n = 0;; ++n) {
     const std::string combo = indexed("hitcombo%d", n);
     if (!iniHas(combo, "type", 1)) break;
@@ -149,6 +143,30 @@ bool LevelLayer::init() {
 
   rules_.brickCount = brickCount_;
   std::copy(kind_, kind_ + kMaxTypes, rules_.kind);
+  readBonusRules();
+
+  fillBoard();
+
+  refreshHud();
+  setupLevelGoals();
+  scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
+  scoreMul2_ = getIniInt(section_.c_str(), "scoremul_2", 0, 0);
+
+  scheduleUpdate();
+  setTouchMode(kCCTouchesOneByOne);
+  setTouchEnabled(true);
+  return true;
+}
+
+// A step or a "kill_all" naming a section that is not one of the game's bricks can never match: 0.
+int LevelLayer::brickTagOf(const std::string& brickSection) const {
+  for (int j = 1; j <= kMaxTypes; ++j)
+    if (iniHas(section_, "brick", j) && iniText(section_, "brick", j, "") == brickSection) return j;
+  return 0;
+}
+
+void LevelLayer::readBonusRules() {
+  rules_.bonuses.clear();
   for (const std::string& bonus : bonusSections_) {
     bottle::BonusRule rule;
     if (iniHas(bonus, "kill_all", 0)) {
@@ -161,20 +179,6 @@ bool LevelLayer::init() {
     }
     rules_.bonuses.push_back(rule);
   }
-
-  fillBoard();
-
-  refreshHud();
-  showTopScore(hud_, levelLabel_ ? "h-normal" : "h-zen");
-  setScoreLabel();
-  setupLevelGoals();
-  scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
-  scoreMul2_ = getIniInt(section_.c_str(), "scoremul_2", 0, 0);
-
-  scheduleUpdate();
-  setTouchMode(kCCTouchesOneByOne);
-  setTouchEnabled(true);
-  return true;
 }
 
 int LevelLayer::drawBrickType() { return bottle::drawBrickType(random_, deck_, useDeck_, chances_); }
@@ -277,9 +281,15 @@ void LevelLayer::refreshHud() {
     bricksLabel_[t] = hud_->findNodeById(indexed("bricks%d", t + 1).c_str());
     wrapProgressBar(t);
   }
+  // A rebuilt HUD shows game.ini's texts and empty bars until it is given the game again.
+  if (levelLabel_) setNodeText(levelLabel_, std::to_string(level_).c_str());
+  showTopScore(hud_, levelLabel_ ? "h-normal" : "h-zen");
+  setScoreLabel();
+  updateBottleDisplay();
 }
 
 void LevelLayer::onReload() {
+  readBonusRules();
   // The HUD may rebuild itself after this listener has run (listeners run in no set order), so its items are
   // looked up again at the start of the next frame too.
   refreshHud();
@@ -467,7 +477,9 @@ void LevelLayer::onBrickReachedBottle(CCNode* node) {
 }
 
 bool LevelLayer::wonTest() {
-  if (!bottle::allQuotasMet(quota_)) return false;
+  // A level that asks for no brick at all (a game without "bricks_to_complete") is never won: it goes on
+  // until the player leaves it.
+  if (!bottle::hasGoal(initialQuota_) || !bottle::allQuotasMet(quota_)) return false;
   quota_[0] = -1;
   levelWon_ = true;
   if (MenuLayer* popup = MenuLayer::create("popup_level_won", this)) addChild(popup, kPopupZ);

@@ -105,6 +105,8 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   cocos2d::CCProgressTimer* progressBar(int type) const { return progressBar_[type]; }
 
  private:
+  int brickTagOf(const std::string& brickSection) const;
+  void readBonusRules();
   cocos2d::CCSprite* takeFromPool(int type);
   cocos2d::CCSprite* makeBonusSprite(int bonus);
   void startPointBonus(int bricks);

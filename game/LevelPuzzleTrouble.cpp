@@ -31,6 +31,8 @@ constexpr GLubyte kWarningOpacity = 140;
 // A faded brick (a cleared group member) is taken off the board once its fade has ended.
 constexpr GLubyte kFadedOpacity = 100;
 constexpr GLubyte kDyingBelow = 128;
+// The action that fades a cleared brick out.
+constexpr int kClearFadeTag = 1;
 constexpr float kDoubleTapSeconds = 0.5f;
 constexpr float kSpawnWaitSeconds = 2.0f;
 
@@ -44,9 +46,10 @@ LevelPuzzleTrouble::LevelPuzzleTrouble(const char* name, MenuLayer* hud)
     : section_(name ? name : ""), hud_(hud), random_(Random::initialSeed()) {
   landingSample_ = iniText("audio", "block_drop", 0);
   if (hud_) hud_->setClickCallback(this);
+  addReloadListener(this);
 }
 
-LevelPuzzleTrouble::~LevelPuzzleTrouble() = default;
+LevelPuzzleTrouble::~LevelPuzzleTrouble() { removeReloadListener(this); }
 
 bool LevelPuzzleTrouble::init() {
   if (!CCLayer::init()) return false;
@@ -56,8 +59,7 @@ bool LevelPuzzleTrouble::init() {
   readCombos();
   pointBonuses_ = board::readPointBonuses();
   fillInitialBoard();
-  showTopScore(hud_, "h-normal");
-  if (CCLabelProtocol* label = hudLabel("score")) label->setString(ccFormat("%d", score_).c_str());
+  showHud();
   startLevel();
   scoreMul1_ = getIniInt(section_.c_str(), "scoremul_1", 0, 0);
   scoreMul2_ = getIniInt(section_.c_str(), "scoremul_2", 0, 0);
@@ -106,6 +108,11 @@ void LevelPuzzleTrouble::readCombos() {
     }
     combos_.push_back(std::move(shape));
   }
+  readBonusRules();
+}
+
+void LevelPuzzleTrouble::readBonusRules() {
+  rules_.bonuses.clear();
   for (const std::string& bonus : bonusSections_) {
     BonusRule rule;
     const char* section = bonus.c_str();
@@ -139,6 +146,20 @@ void LevelPuzzleTrouble::fillInitialBoard() {
 
 CCLabelProtocol* LevelPuzzleTrouble::hudLabel(const char* id) const {
   return dynamic_cast<CCLabelProtocol*>(hudNode(hud_, id));
+}
+
+void LevelPuzzleTrouble::showHud() {
+  hudStale_ = false;
+  showTopScore(hud_, "h-normal");
+  if (CCLabelProtocol* label = hudLabel("score")) label->setString(ccFormat("%d", score_).c_str());
+  showLevel();
+}
+
+void LevelPuzzleTrouble::onReload() {
+  readBonusRules();
+  // The HUD may rebuild itself after this listener has run (listeners run in no set order): the next frame
+  // shows the game in it again.
+  hudStale_ = true;
 }
 
 void LevelPuzzleTrouble::showLevel() {
@@ -224,8 +245,13 @@ Board LevelPuzzleTrouble::describeBoard() const {
       CellState& cell = board[col][row];
       cell.tag = sprite->getTag();
       cell.pinned = isPinned(sprite);
-      cell.steady = !cell.pinned && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() >= kDyingBelow &&
-                    sprite->getPositionY() == cellCentreY(row);
+      // A cleared brick must not join a second group while it fades out; any other action (the spawn row's
+      // wait) only keeps it from moving.
+      const bool dying = sprite->getActionByTag(kClearFadeTag) || sprite->getOpacity() < kDyingBelow;
+      const bool inPlace = !cell.pinned && !dying && sprite->getPositionY() == cellCentreY(row);
+      const bool busy = sprite->numberOfRunningActions() != 0;
+      cell.steady = inPlace && !busy;
+      cell.waiting = inPlace && busy;
     }
   }
   return board;
@@ -233,15 +259,29 @@ Board LevelPuzzleTrouble::describeBoard() const {
 
 // ---------------------------------------------------------------------------------------------- per frame
 
+bool LevelPuzzleTrouble::hasOpenPopup() const {
+  CCObject* child = nullptr;
+  CCARRAY_FOREACH(getChildren(), child) {
+    if (dynamic_cast<MenuLayer*>(child)) return true;
+  }
+  return false;
+}
+
 void LevelPuzzleTrouble::update(float dt) {
+  if (hudStale_) showHud();
+  // Behind a question such as "leave this game?" no brick drops, no combo changes and the game cannot end;
+  // what is already falling or clearing finishes.
+  const bool waiting = hasOpenPopup();
   tapTimer_ -= dt;
-  dropTimer_ -= dt;
-  if (dropTimer_ < 0) dropBrick();
+  if (!waiting) {
+    dropTimer_ -= dt;
+    if (dropTimer_ < 0) dropBrick();
+  }
   runWarningLight(dt);
   rollScore(dt);
-  runComboTimers(dt);
+  if (!waiting) runComboTimers(dt);
   removeFadedBricks();
-  applyGravity();
+  applyGravity(!waiting);
   clearSettledGroups();
   fallBricks(dt);
   agePointBonuses(dt);
@@ -317,14 +357,14 @@ void LevelPuzzleTrouble::removeFadedBricks() {
   }
 }
 
-void LevelPuzzleTrouble::applyGravity() {
+void LevelPuzzleTrouble::applyGravity(bool endsGame) {
   Board board = describeBoard();
   const GravityResult result = trouble::applyGravity(board);
   for (const Cell& cell : result.moved) {
     grid_.at(cell.col, cell.row - 1) = grid_.at(cell.col, cell.row);
     grid_.at(cell.col, cell.row) = nullptr;
   }
-  if (result.spawnRowResting && !gameOverShown_) {
+  if (result.spawnRowResting && endsGame && !gameOverShown_) {
     gameOverShown_ = true;
     if (MenuLayer* popup = MenuLayer::create("popup_game_over", this)) addChild(popup, 10);
   }
@@ -369,8 +409,11 @@ int LevelPuzzleTrouble::resolveAt(int col, int row, bool instant, bool withJoker
     if (!instant) {
       for (std::size_t i = 0; i < plan.group.size(); ++i) {
         CCSprite* sprite = grid_.at(plan.group[i].col, plan.group[i].row);
-        sprite->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(i * 0.05f),
-                                                           CCFadeTo::create(0.1f, kFadedOpacity)));
+        sprite->stopAllActions();  // a new brick's wait ends with its clear, so it goes with the rest
+        CCAction* fade = CCSequence::createWithTwoActions(CCDelayTime::create(i * 0.05f),
+                                                          CCFadeTo::create(0.1f, kFadedOpacity));
+        fade->setTag(kClearFadeTag);
+        sprite->runAction(fade);
       }
     }
     for (const KillStep& step : plan.kills) killBrick(step.cell.col, step.cell.row, step.points, step.particles);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/menu_function.h"
+#include "app/reload_registry.h"
 #include "framework/nodes/CCLayer.h"
 #include "game/Random.h"
 #include "game/point_bonus.h"
@@ -24,7 +25,7 @@ class MenuLayer;
 // colour with a straight run of three clear, and the game ends when a brick comes to rest in the spawn row.
 // The board rules live in game/trouble_rules.h; this layer keeps the sprites and turns the rules' results
 // into actions, samples and particles.
-class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
+class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, public IOnReload {
  public:
   // The layer for the game section name with the scene's HUD; null when the section defines no brick type.
   static LevelPuzzleTrouble* create(const char* name, MenuLayer* hud);
@@ -41,6 +42,8 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   void ccTouchCancelled(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
 
   void onClick(MenuLayer* layer, cocos2d::CCObject* sender, const char* function) override;
+  // Reads the bonus rules again and shows the game in the rebuilt HUD.
+  void onReload() override;
 
   int drawBrickType();
   void placeBrickSprite(int col, int row);
@@ -80,6 +83,11 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
  private:
   void readBrickTypes();
   void readCombos();
+  void readBonusRules();
+  // Score, level and best score in the HUD.
+  void showHud();
+  // One of this layer's own popups is open: the game waits behind it.
+  bool hasOpenPopup() const;
   void fillInitialBoard();
   // The HUD's label with this id, looked up on each use: a reload of game.ini rebuilds the HUD's nodes.
   cocos2d::CCLabelProtocol* hudLabel(const char* id) const;
@@ -98,7 +106,7 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   void rollScore(float dt);
   void runComboTimers(float dt);
   void removeFadedBricks();
-  void applyGravity();
+  void applyGravity(bool endsGame);
   void fallBricks(float dt);
   void agePointBonuses(float dt);
   trouble::BoardPoint touchPoint(cocos2d::CCTouch* touch) const;
@@ -134,6 +142,7 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback {
   float scoreTickTimer_ = 0;
   float dropTimer_ = 0;
   bool gameOverShown_ = false;
+  bool hudStale_ = false;
   int warningColumn_ = -1;
   float warningPhase_ = 0;
   float dropDelay_ = 0;

@@ -33,6 +33,12 @@ bool allQuotasMet(const int quota[kMaxBrickTypes]) {
   return true;
 }
 
+bool hasGoal(const int initialQuota[kMaxBrickTypes]) {
+  for (int t = 0; t < kMaxBrickTypes; ++t)
+    if (initialQuota[t] > 0) return true;
+  return false;
+}
+
 HintPose hintPose(int col, int row, float phase) {
   float p = row * 0.1f + col * 0.1f + phase;
   p -= std::floor(p);

@@ -20,6 +20,8 @@ int progressPercent(int initialQuota, int quota);
 
 // The won test: every quota is exactly 0 (a won level marks type 0 with -1 so the test cannot fire twice).
 bool allQuotasMet(const int quota[kMaxBrickTypes]);
+// Whether a level asks for any brick: a level whose every quota starts at 0 has nothing to win.
+bool hasGoal(const int initialQuota[kMaxBrickTypes]);
 
 using scoring::addPoints;
 using scoring::groupPoints;

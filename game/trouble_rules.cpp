@@ -10,7 +10,7 @@ std::vector<Cell> groupAt(const Board& board, const Rules& rules, Cell start, bo
   if (tag <= 0) return {};
   return ::board::findGroup<kColumns, kRows>(start, [&](int col, int row) {
     const CellState& cell = board[col][row];
-    if (!cell.steady || cell.tag <= 0) return false;
+    if (!(cell.steady || cell.waiting) || cell.tag <= 0) return false;
     return cell.tag == tag || (withJokers && rules.kindOfTag(cell.tag) == kJoker);
   });
 }

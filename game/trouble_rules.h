@@ -40,6 +40,9 @@ struct CellState {
   int tag = 0;          // 0 empty, t + 1 a brick of type t, -1 - b a bonus brick of bonus section b
   bool steady = false;  // no running action, not dying, not under the finger, exactly at its centre height
   bool pinned = false;  // the held or the target brick of a drag: nothing kills or moves it
+  // Like steady, but running an action that is not its clear (a new brick's wait in the spawn row): it joins
+  // groups, yet neither moves down nor ends the game.
+  bool waiting = false;
 };
 
 using Board = std::array<std::array<CellState, kRows>, kColumns>;
@@ -63,7 +66,7 @@ struct Rules {
 };
 
 // The cells of a normal group from start, in the order a depth-first search finds them (neighbours pushed
-// left, right, below, above): steady bricks of the start's tag, and with withJokers steady jokers too.
+// left, right, below, above): steady or waiting bricks of the start's tag, and with withJokers such jokers too.
 std::vector<Cell> groupAt(const Board& board, const Rules& rules, Cell start, bool withJokers);
 
 // Whether some member has two more members directly to its right or directly above it.

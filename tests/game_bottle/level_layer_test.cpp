@@ -461,6 +461,17 @@ TEST_F(LevelLayerTest, WonLevelAndNextLevel) {
   frame();
 }
 
+TEST_F(LevelLayerTest, AReloadChangesWhatABonusBrickClears) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  game_support::reloadChangedIni(resources, kIni, "[bonus_row]\neffect=kill_h", "[bonus_row]\neffect=kill_v");
+  layer->placeTags(boardOf({"EEEhEEEE"}));
+  tap(layer, 3, 0);
+  tap(layer, 3, 0);
+  for (int row = 0; row < bottle::kRows; ++row) EXPECT_EQ(layer->tagAt(3, row), 0) << "column 3, row " << row;
+  EXPECT_NE(layer->tagAt(2, 0), 0) << "the row stays";
+}
+
 TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
   LevelLayer* layer = start("game_test");
   ASSERT_NE(layer, nullptr);

@@ -1,13 +1,21 @@
 // The bottle modes with the shipped game.ini, images and particle files, read from the archive appended to the
-// built game: the data must make the rules work (bottles that fill, a zen level that any clear wins).
+// built game: the data must make the rules work (bottles that fill, a zen game that goes on until the player
+// leaves it).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "app/reload_registry.h"
 #include "framework/cocos2d.h"
 #include "game/LevelLayer.h"
 #include "menu/MenuLayer.h"
+#include "menu/highscore_entry_scene.h"
+#include "menu/highscore_table.h"
 #include "tests/game_support/game_stage.h"
 
 USING_NS_CC;
+using game_support::countPopups;
 
 namespace {
 
@@ -30,6 +38,15 @@ class ShippedGameTest : public game_support::ShippedDataTest {
   void doubleTap(LevelLayer* layer, bottle::Cell cell) {
     const CCPoint centre(cell.col * 80 + 40.0f, cell.row * 80 + 40.0f);
     for (int i = 0; i < 2; ++i) game_support::tap(layer, game_support::touchAtBoardPoint(layer, centre));
+  }
+
+  // Clears the first clearable group and waits until the board has refilled and every flight has landed.
+  void clearAGroup(LevelLayer* layer) {
+    const bottle::Cell cell = clearableNormalBrick(layer);
+    ASSERT_GE(cell.col, 0) << "the seeded board has a group";
+    doubleTap(layer, cell);
+    for (int i = 0; i < 600 && layer->isSettling(); ++i) frame();
+    frames(150);
   }
 };
 
@@ -63,15 +80,32 @@ TEST_F(ShippedGameTest, OriginalGameFillsItsBottles) {
   EXPECT_GT(layer->progressBar(tag - 1)->getPercentage(), 0);
 }
 
-TEST_F(ShippedGameTest, ZenLevelIsWonByAnyClear) {
+TEST_F(ShippedGameTest, ZenGameIsNeverWonAndLeavingOffersTheZenTable) {
+  // A classic table that no zen score enters: an entry scene at the end can only be the zen table's.
+  HighscoreTable classic;
+  for (int i = 0; i < 10; ++i) classic.push_back(makeHighscoreEntry("ace", 9, 1000000));
+  ASSERT_TRUE(writeHighscoreTable("h-normal", classic));
   LevelLayer* layer = start("game_zen");
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getBrickCount(), 7);
   EXPECT_TRUE(layer->getDeck().empty());
-  const bottle::Cell cell = clearableNormalBrick(layer);
-  ASSERT_GE(cell.col, 0);
-  doubleTap(layer, cell);
-  EXPECT_TRUE(layer->isLevelWon());
+  for (int clear = 1; clear <= 3; ++clear) {
+    clearAGroup(layer);
+    EXPECT_FALSE(layer->isLevelWon()) << "clear " << clear;
+    EXPECT_EQ(countPopups(layer, "popup_level_won"), 0) << "clear " << clear;
+  }
+  EXPECT_EQ(layer->getLevel(), 1);
+  EXPECT_GT(layer->getScore(), 0);
+
+  layer->onClick(hud, nullptr, "ask_main");
+  MenuLayer* ask = game_support::lastChildOfType<MenuLayer>(layer);
+  ASSERT_NE(ask, nullptr);
+  ASSERT_EQ(ask->getSection(), "popup_exit_to_main");
+  CCNode* exit = ask->findNodeByFunction("game_over");
+  ASSERT_NE(exit, nullptr);
+  ask->onItemClicked(exit);
+  frames(120);  // the transition
+  EXPECT_NE(dynamic_cast<HighscoreEntryScene*>(director->getRunningScene()), nullptr);
 }
 
 TEST_F(ShippedGameTest, ReloadRewrapsTheRebuiltProgressBars) {
@@ -89,4 +123,30 @@ TEST_F(ShippedGameTest, ReloadRewrapsTheRebuiltProgressBars) {
     EXPECT_EQ(layer->progressBar(t)->getParent(), hud);
   }
   EXPECT_EQ(hud->findNodeById("progressbar1"), nullptr);  // wrapped, no longer a plain HUD item
+}
+
+TEST_F(ShippedGameTest, ReloadShowsTheGameAsItStandsInTheHud) {
+  ASSERT_TRUE(writeHighscoreTable("h-normal", {makeHighscoreEntry("ace", 4, 5000)}));
+  LevelLayer* layer = start("game_orig");
+  ASSERT_NE(layer, nullptr);
+  layer->onClick(hud, nullptr, "next_level");  // level 2: red needs 18, the others 12
+  clearAGroup(layer);
+  frames(60);  // the score label has rolled up
+
+  const char* const labels[] = {"level", "topscore", "score", "bricks1", "bricks2", "bricks3", "bricks4", "bricks5"};
+  std::vector<std::string> shown;
+  for (const char* id : labels) shown.push_back(hudText(id));
+  std::vector<float> fill;
+  for (int t = 0; t < 5; ++t) fill.push_back(layer->progressBar(t)->getPercentage());
+  ASSERT_EQ(shown[0], "2");
+  ASSERT_EQ(shown[1], "5000");
+  ASSERT_EQ(shown[2], std::to_string(layer->getScore()));
+  float filled = 0;
+  for (float percent : fill) filled += percent;
+  ASSERT_GT(filled, 0) << "a bottle has received bricks";
+
+  reloadAll();
+  frame();
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(hudText(labels[i]), shown[i]) << labels[i];
+  for (int t = 0; t < 5; ++t) EXPECT_FLOAT_EQ(layer->progressBar(t)->getPercentage(), fill[t]) << "bar " << t + 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/ini_store.h"
+#include "app/reload_registry.h"
 #include "app/sound_setting.h"
 #include "game/particle_cache.h"
 
@@ -29,6 +30,14 @@ CCTouch* touchAtBoardPoint(CCNode* layer, const CCPoint& point, int id) {
 void tap(CCLayer* layer, CCTouch* touch) {
   EXPECT_TRUE(layer->ccTouchBegan(touch, nullptr));
   layer->ccTouchEnded(touch, nullptr);
+}
+
+void reloadChangedIni(const fixtures::ResourceFolder& folder, std::string ini, const std::string& from,
+                      const std::string& to) {
+  const std::size_t at = ini.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  folder.write("game.ini", ini.replace(at, from.size(), to));
+  reloadAll();
 }
 
 std::string GameStageTest::hudText(const char* id) const {

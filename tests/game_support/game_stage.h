@@ -31,6 +31,10 @@ cocos2d::CCTouch* touchAtBoardPoint(cocos2d::CCNode* layer, const cocos2d::CCPoi
 // A touch that begins (the layer must claim it) and ends on the layer without moving.
 void tap(cocos2d::CCLayer* layer, cocos2d::CCTouch* touch);
 
+// Puts game.ini into the folder as ini with its first `from` changed to `to`, and reloads it as F9 does.
+void reloadChangedIni(const fixtures::ResourceFolder& folder, std::string ini, const std::string& from,
+                      const std::string& to);
+
 class GameStageTest : public fwtest::StageTest {
  protected:
   // Runs the game section's scene and returns its layer of type Layer (null when the section makes no game or

@@ -131,6 +131,9 @@ text(1)=Over
 
 [popup_exit_to_main]
 popup=1
+pos(1)=320,430
+function(1)=close_menu
+text(1)=Continue
 
 [menu_main]
 pos(1)=320,430
@@ -369,6 +372,62 @@ TEST_F(TroubleLayerTest, AGroupReachingIntoTheSpawnRowClearsCompletely) {
   frames(30);
   for (int row = 8; row < kRows; ++row) EXPECT_EQ(layer->brickAt(0, row), nullptr) << row;
   EXPECT_EQ(layer->getScore(), 186);
+}
+
+TEST_F(TroubleLayerTest, ABrickWaitingInTheSpawnRowJoinsTheGroupBelowIt) {
+  struct Case {
+    const char* name;
+    int redsBelow;  // reds in column 0 right under the new red, the rest of the column alternating below them
+  } cases[] = {{"TwoRedsBelow", 2}, {"ThreeRedsBelow", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelPuzzleTrouble* layer = start();
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::string> lines = {"R......"};  // row 10, the spawn row
+    for (int row = 9; row >= 0; --row) {
+      const bool red = row >= 10 - c.redsBelow || (10 - c.redsBelow - row) % 2 == 0;
+      lines.push_back(red ? "R......" : "G......");
+    }
+    layer->placeTags(boardOf(lines));
+    layer->brickAt(0, kSpawnRow)->runAction(CCDelayTime::create(2.0f));  // as a dropped brick waits
+    frames(20);
+    const int cleared = c.redsBelow + 1;
+    EXPECT_EQ(layer->getScore(), cleared * (cleared - 1) * 31);
+    for (int row = kSpawnRow; row > kSpawnRow - cleared; --row) EXPECT_EQ(layer->brickAt(0, row), nullptr) << row;
+    frames(120);  // the wait is over
+    EXPECT_FALSE(layer->isGameOverShown());
+  }
+}
+
+TEST_F(TroubleLayerTest, TheGameWaitsBehindItsOwnPopups) {
+  LevelPuzzleTrouble* layer = start("game_fast_trouble");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf(fullChequerBoard()));
+  layer->onClick(hud, nullptr, "ask_main");
+  MenuLayer* ask = game_support::lastChildOfType<MenuLayer>(layer);
+  ASSERT_NE(ask, nullptr);
+  frames(10 * 60);
+  EXPECT_FALSE(layer->isGameOverShown());
+  EXPECT_EQ(countPopups(layer, "popup_game_over"), 0);
+  EXPECT_EQ(layer->getComboIndex(), -1) << "no combo is offered behind the question";
+  for (int c = 0; c < kColumns; ++c) EXPECT_EQ(layer->brickAt(c, kSpawnRow), nullptr) << "nothing dropped in " << c;
+
+  CCNode* resume = ask->findNodeByFunction("close_menu");
+  ASSERT_NE(resume, nullptr);
+  ask->onItemClicked(resume);
+  frames(150);  // a drop, its 2 s wait, and the game is over
+  EXPECT_TRUE(layer->isGameOverShown());
+  EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 0);
+}
+
+TEST_F(TroubleLayerTest, AReloadChangesWhatABonusBrickClears) {
+  LevelPuzzleTrouble* layer = start();
+  ASSERT_NE(layer, nullptr);
+  game_support::reloadChangedIni(resources, kIni, "[bonus_row]\neffect=kill_h", "[bonus_row]\neffect=kill_v");
+  layer->placeTags(boardOf({"GRGRGRG", "RGRhRGR", "GRGRGRG"}));
+  tap(layer, 3, 1);
+  tap(layer, 3, 1);
+  EXPECT_EQ(text(tagsOf(layer), 3), (std::vector<std::string>{"GRG.GRG", "RGR.RGR", "GRG.GRG"}));
 }
 
 TEST_F(TroubleLayerTest, WarningLightStopsWhenRowNineEmpties) {
