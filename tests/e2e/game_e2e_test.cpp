@@ -34,6 +34,14 @@ constexpr float kBottomRowTop = 150;
 
 void click(const GameProcess& game, Point p) { game.click(p); }
 
+// From the main menu through Options to the developer tools.
+void openDeveloperTools(const GameProcess& game) {
+  click(game, kMainOptions);
+  game.waitForStillScreen();
+  click(game, kOptionsDeveloper);
+  game.waitForStillScreen();
+}
+
 // Rows of the shot between two design heights, as a shot of its own.
 Screenshot band(const Screenshot& shot, float designBottom, float designTop) {
   Screenshot part;
@@ -129,10 +137,7 @@ TEST_F(Game, SoundToggleFlipsTheAudioFileAndItsLabel) {
 TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   GameProcess game;
   startAtMain(game);
-  click(game, kMainOptions);
-  game.waitForStillScreen();
-  click(game, kOptionsDeveloper);
-  game.waitForStillScreen();
+  openDeveloperTools(game);
   click(game, kDeveloperTestTable);
   const Screenshot emptyTable = game.waitForStillScreen();
   click(game, kTableBack);
@@ -152,10 +157,7 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   EXPECT_EQ(table->substr(8, 16), std::string("Tester\0\0\0\0\0\0\0\0\0\0", 16));
   EXPECT_EQ(table->substr(24, 8), std::string("\1\0\0\0\x64\0\0\0", 8));
 
-  click(game, kMainOptions);
-  game.waitForStillScreen();
-  click(game, kOptionsDeveloper);
-  game.waitForStillScreen();
+  openDeveloperTools(game);
   click(game, kDeveloperTestTable);
   const Screenshot filled = game.waitForStillScreen();
   EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
@@ -164,10 +166,7 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
 TEST_F(Game, NameEntryTakesTypingAtOnceAndEnterStoresWhatItShows) {
   GameProcess game;
   startAtMain(game);
-  click(game, kMainOptions);
-  game.waitForStillScreen();
-  click(game, kOptionsDeveloper);
-  game.waitForStillScreen();
+  openDeveloperTools(game);
   click(game, kDeveloperTestEntry);
   game.waitForStillScreen();
   // No click into the field first; the last character would not fit into a table entry.
