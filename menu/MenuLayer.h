@@ -92,6 +92,8 @@ class MenuLayer : public cocos2d::CCLayer, public cocos2d::CCIMEDelegate, public
   void removeItemNode(cocos2d::CCNode* node);
   void detachField();
   void clickFirstMenuItemWith(const char* key, bool nonZero);
+  // The per-frame update runs only while the automatic click is pending and the layer is on the stage.
+  void scheduleAutoClick();
 
   MenuSectionReader reader_;
   std::string section_;

@@ -39,14 +39,29 @@ ccLanguageType CCApplication::getCurrentLanguage()
     return kLanguageOther;
 }
 
+bool CCApplication::frameWanted() { return !CCDirector::sharedDirector()->isStageIdle() || frameUpdateNeeded(); }
+
 int CCApplication::run()
 {
     if (!applicationDidFinishLaunching()) return 0;
     CCDirector* director = CCDirector::sharedDirector();
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextFrame = Clock::now();
+    bool idle = false;
     while (!director->hasEnded()) {
-        if (CCEGLViewProtocol* view = director->getOpenGLView()) view->pollEvents();
+        CCEGLViewProtocol* view = director->getOpenGLView();
+        const bool input = view && view->pollEvents();
+        if (idle) {
+            if (!input && !frameWanted()) {
+                if (view) view->waitForEvents(kIdleCheckInterval);
+                else std::this_thread::sleep_for(kIdleCheckInterval);
+                continue;
+            }
+            // The time spent idle is no frame time: the first frame after it starts afresh, at once.
+            idle = false;
+            director->restartFrameClock();
+            nextFrame = Clock::now();
+        }
         const Clock::time_point now = Clock::now();
         if (now < nextFrame) {
             std::this_thread::sleep_until(nextFrame);
@@ -58,6 +73,7 @@ int CCApplication::run()
         // After a long stall do not try to catch up frame by frame.
         if (nextFrame < now) nextFrame = now + interval;
         director->mainLoop();
+        idle = !frameWanted();
     }
     return 0;
 }
