@@ -39,7 +39,12 @@ ccLanguageType CCApplication::getCurrentLanguage()
     return kLanguageOther;
 }
 
-bool CCApplication::frameWanted() { return !CCDirector::sharedDirector()->isStageIdle() || frameUpdateNeeded(); }
+bool CCApplication::frameWanted()
+{
+    const CCDirector* director = CCDirector::sharedDirector();
+    // frameUpdate runs only while animating: with the animation stopped (minimised) there is nothing to ask for.
+    return !director->isStageIdle() || (director->isAnimationRunning() && frameUpdateNeeded());
+}
 
 int CCApplication::run()
 {
@@ -57,10 +62,10 @@ int CCApplication::run()
                 else std::this_thread::sleep_for(kIdleCheckInterval);
                 continue;
             }
-            // The time spent idle is no frame time: the first frame after it starts afresh, at once.
+            // The time spent idle is no frame time. The pace holds: a stream of input events runs at most one
+            // frame per interval.
             idle = false;
             director->restartFrameClock();
-            nextFrame = Clock::now();
         }
         const Clock::time_point now = Clock::now();
         if (now < nextFrame) {
