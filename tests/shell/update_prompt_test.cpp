@@ -73,6 +73,7 @@ TEST_F(UpdatePrompt, TranslatedTextFillsOnlyItsTwoPlaceholders) {
 
 // A still stage runs no frames; the reply keeps asking for one until the frame's prompt has taken it.
 TEST_F(UpdatePrompt, AReplyWaitsForTheFrameThatTakesIt) {
+  useIni("");
   test_support::BoxRecorder boxes(false);
   EXPECT_FALSE(versionReplyWaiting());
   newerVersionReported();
