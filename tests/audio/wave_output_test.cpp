@@ -26,29 +26,24 @@ uint32_t le32(const unsigned char* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The 16-bit samples of the output file's "data" chunk (the backend writes int16 as configured below).
-std::vector<int16_t> mixedSamples(const std::vector<unsigned char>& file) {
+// The file's bytes from begin up to end, read as 16-bit samples.
+std::vector<int16_t> rawSamples(const std::vector<unsigned char>& file, size_t begin, size_t end) {
   std::vector<int16_t> samples;
-  size_t at = 12;
-  while (file.size() >= 12 && at + 8 <= file.size()) {
-    const size_t size = le32(&file[at + 4]);
-    if (std::memcmp(&file[at], "data", 4) == 0) {
-      const size_t end = std::min(file.size(), at + 8 + size);
-      for (size_t i = at + 8; i + 1 < end; i += 2) {
-        samples.push_back(static_cast<int16_t>(file[i] | (file[i + 1] << 8)));
-      }
-      break;
-    }
-    at += 8 + size + (size & 1);
+  for (size_t i = begin; i + 1 < std::min(end, file.size()); i += 2) {
+    samples.push_back(static_cast<int16_t>(file[i] | (file[i + 1] << 8)));
   }
   return samples;
 }
 
-// The file's bytes from offset on, read as 16-bit samples.
-std::vector<int16_t> rawSamples(const std::vector<unsigned char>& file, size_t offset) {
-  std::vector<int16_t> samples;
-  for (size_t i = offset; i + 1 < file.size(); i += 2) samples.push_back(static_cast<int16_t>(file[i] | (file[i + 1] << 8)));
-  return samples;
+// The 16-bit samples of the output file's "data" chunk (the backend writes int16 as configured below).
+std::vector<int16_t> mixedSamples(const std::vector<unsigned char>& file) {
+  size_t at = 12;
+  while (file.size() >= 12 && at + 8 <= file.size()) {
+    const size_t size = le32(&file[at + 4]);
+    if (std::memcmp(&file[at], "data", 4) == 0) return rawSamples(file, at + 8, at + 8 + size);
+    at += 8 + size + (size & 1);
+  }
+  return {};
 }
 
 int peak(const std::vector<int16_t>& samples) {
@@ -173,7 +168,7 @@ TEST_F(WaveOutput, DeviceOpensWithTheFirstSoundAndPausesInSilenceWithoutCuttingA
   // OpenAL Soft's wave backend rewinds its file when the device pauses, so what is mixed after the resume is
   // written from byte 8 on, over the header and the earlier samples. A backend that keeps appending leaves both.
   const bool rewound = file.size() > 12 && std::memcmp(&file[8], "WAVE", 4) != 0;
-  const long heard = loudSamples(rewound ? rawSamples(file, 8) : mixedSamples(file));
+  const long heard = loudSamples(rewound ? rawSamples(file, 8, file.size()) : mixedSamples(file));
   EXPECT_NEAR(static_cast<double>(heard), (rewound ? 1.0 : 2.0) * once, 0.01 * once);
 }
 
