@@ -11,8 +11,30 @@ std::map<std::string, AudioEffectEntry> g_audioEffects;
 
 namespace {
 
-// The output device and its context; empty when OpenAL could not be opened, which makes the engine silent.
+// The output device and its context; empty until first needed, and for good when OpenAL could not be opened,
+// which makes the engine silent.
 std::unique_ptr<AlOutput> g_alOutput;
+bool g_alOutputTried = false;
+float g_volume = 1.0f;
+// Seconds the running device has had nothing to play.
+float g_silentFor = 0.0f;
+
+AlOutput* openOutput() {
+  if (!g_alOutputTried) {
+    g_alOutputTried = true;
+    g_alOutput = AlOutput::open();
+    if (g_alOutput) g_alOutput->setGain(g_volume);
+  }
+  return g_alOutput.get();
+}
+
+// The device ready to play a source that is about to start; null without output.
+AlOutput* startOutput() {
+  AlOutput* output = openOutput();
+  if (output) output->resume();
+  g_silentFor = 0.0f;
+  return output;
+}
 
 // A source whose state cannot be read counts as stopped, so it never holds one of the few slots for good.
 bool isStopped(const AlSource& source) {
@@ -56,13 +78,14 @@ std::string currentFolder() {
 
 namespace CocosDenshion {
 
-SimpleAudioEngine::SimpleAudioEngine() { g_alOutput = AlOutput::open(); }
+SimpleAudioEngine::SimpleAudioEngine() = default;
 
 SimpleAudioEngine::~SimpleAudioEngine() {
   // Names first, while their context is still current; then the context and the device.
   end();
   unloadAllEffects();
   g_alOutput.reset();
+  g_alOutputTried = false;
 }
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
@@ -94,10 +117,26 @@ std::string SimpleAudioEngine::fullPath(const char* path) {
   return folder + path;
 }
 
-bool SimpleAudioEngine::hasOutput() const { return g_alOutput != nullptr; }
+bool SimpleAudioEngine::hasOutput() { return openOutput() != nullptr; }
+
+bool SimpleAudioEngine::isOutputRunning() const { return g_alOutput && !g_alOutput->isPaused(); }
+
+void SimpleAudioEngine::update(float dt) {
+  if (!isOutputRunning()) return;
+  bool playing = sharedMusic().isPlaying();
+  for (const auto& [name, entry] : g_audioEffects) {
+    for (const AlSource& source : entry.sources) playing = playing || !isStopped(source);
+  }
+  if (playing) {
+    g_silentFor = 0.0f;
+    return;
+  }
+  g_silentFor += dt;
+  if (g_silentFor >= kSilenceBeforePause) g_alOutput->pause();
+}
 
 unsigned int SimpleAudioEngine::playEffect(const char* path, int priority, bool /*loop*/) {
-  if (!hasOutput() || path == nullptr) return 0;
+  if (path == nullptr || !hasOutput()) return 0;
 
   size_t live = 0;
   for (auto& [name, entry] : g_audioEffects) {
@@ -128,6 +167,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* path, int priority, bool 
   AlSource source = generateAlSource();
   if (!source) return 0;
   alSourcei(source.get(), AL_BUFFER, static_cast<ALint>(entry.buffer.get()));
+  startOutput();
   alSourcePlay(source.get());
   const ALuint name = source.get();
   entry.sources.push_back(std::move(source));
@@ -138,7 +178,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* path, int priority, bool 
 unsigned int SimpleAudioEngine::playEffect(const char* path, bool loop) { return playEffect(path, 0, loop); }
 
 void SimpleAudioEngine::loadEffect(const char* path) {
-  if (!hasOutput() || path == nullptr || g_audioEffects.count(path) != 0) return;
+  if (path == nullptr || g_audioEffects.count(path) != 0 || !hasOutput()) return;
   AudioEffectEntry entry;
   entry.buffer = generateAlBuffer();
   unsigned long size = 0;
@@ -163,8 +203,9 @@ void SimpleAudioEngine::unloadAllEffects() {
 void SimpleAudioEngine::end() { sharedMusic().close(); }
 
 void SimpleAudioEngine::playBackgroundMusic(const char* path, bool loop) {
-  if (path == nullptr) return;
+  if (path == nullptr || !hasOutput()) return;
   sharedMusic().open(fullPath(path), musicId(path));
+  startOutput();
   sharedMusic().play(loop ? -1 : 1);
 }
 
@@ -177,13 +218,26 @@ void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void SimpleAudioEngine::pauseBackgroundMusic() { sharedMusic().pause(); }
-void SimpleAudioEngine::resumeBackgroundMusic() { sharedMusic().resume(); }
-void SimpleAudioEngine::rewindBackgroundMusic() { sharedMusic().rewind(); }
+void SimpleAudioEngine::resumeBackgroundMusic() {
+  if (sharedMusic().isOpen()) startOutput();
+  sharedMusic().resume();
+}
+void SimpleAudioEngine::rewindBackgroundMusic() {
+  if (sharedMusic().isOpen()) startOutput();
+  sharedMusic().rewind();
+}
 bool SimpleAudioEngine::isBackgroundMusicPlaying() { return sharedMusic().isPlaying(); }
 bool SimpleAudioEngine::willPlayBackgroundMusic() { return false; }
 
-float SimpleAudioEngine::getVolume() { return 1.0f; }
-void SimpleAudioEngine::setVolume(float /*volume*/) {}
+float SimpleAudioEngine::getVolume() { return g_volume; }
+
+void SimpleAudioEngine::setVolume(float volume) {
+  if (!(volume >= 0.0f)) volume = 0.0f;
+  if (volume > 1.0f) volume = 1.0f;
+  g_volume = volume;
+  // Without an open device the volume is applied when it opens.
+  if (g_alOutput) g_alOutput->setGain(volume);
+}
 
 void SimpleAudioEngine::preloadBackgroundMusic(const char* /*path*/) {}
 float SimpleAudioEngine::getBackgroundMusicVolume() { return 1.0f; }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's audio interface. Effects: 16-bit WAV files loaded once per path into OpenAL buffers, each play on a new
 // source, at most kMaxLiveSources sources alive, a request of higher priority taking the place of the lowest one.
-// Music: forwarded to one MusicPlayer. Volumes are fixed. Without an audio device everything stays silent.
+// Music: forwarded to one MusicPlayer. One volume scales everything the engine plays. The output device opens with
+// the first sound played and pauses while nothing plays. Without an audio device everything stays silent.
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,11 @@ class SimpleAudioEngine {
  public:
   static constexpr int kMaxLiveSources = 5;
 
-  // Created on first call (which opens the default OpenAL device), destroyed at program exit.
+  // Seconds without anything playing before the output device pauses; longer than any device's own buffering,
+  // so the end of the last sound is heard, and long enough not to pause between sounds in quick succession.
+  static constexpr float kSilenceBeforePause = 0.5f;
+
+  // Created on first call, destroyed at program exit. The OpenAL device is opened later, when first needed.
   static SimpleAudioEngine* sharedEngine();
   // The one music player, created on first use.
   static MusicPlayer& sharedMusic();
@@ -40,8 +45,13 @@ class SimpleAudioEngine {
   SimpleAudioEngine(const SimpleAudioEngine&) = delete;
   SimpleAudioEngine& operator=(const SimpleAudioEngine&) = delete;
 
-  // False when no audio device or context could be opened: then nothing is loaded and nothing plays.
-  bool hasOutput() const;
+  // Opens the output device if that was not tried yet. False when no audio device or context could be opened:
+  // then nothing is loaded and nothing plays.
+  bool hasOutput();
+  // True while the output device is open and mixing (not paused).
+  bool isOutputRunning() const;
+  // Once per frame: pauses the output device once nothing has played for kSilenceBeforePause seconds.
+  void update(float dt);
 
   // Starts the sound once (loop is accepted and ignored). Returns its OpenAL source, or 0 when no source could be
   // given to it (five sources alive and none of lower priority, or no audio output).
@@ -61,6 +71,7 @@ class SimpleAudioEngine {
   bool isBackgroundMusicPlaying();
   bool willPlayBackgroundMusic();
 
+  // The gain of everything the engine plays, 0 to 1, kept for the run; 1 until set.
   float getVolume();
   void setVolume(float volume);
 

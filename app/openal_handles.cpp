@@ -19,7 +19,26 @@ AlSource generateAlSource() {
 }
 
 AlOutput::AlOutput(AlcDevicePtr device, AlcContextPtr context)
-    : device_(std::move(device)), context_(std::move(context)) {}
+    : device_(std::move(device)), context_(std::move(context)) {
+  if (device_ && alcIsExtensionPresent(device_.get(), "ALC_SOFT_pause_device") == ALC_TRUE) {
+    pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_.get(), "alcDevicePauseSOFT"));
+    resumeDevice_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_.get(), "alcDeviceResumeSOFT"));
+  }
+}
+
+void AlOutput::pause() {
+  if (paused_ || !pauseDevice_ || !resumeDevice_) return;
+  pauseDevice_(device_.get());
+  paused_ = true;
+}
+
+void AlOutput::resume() {
+  if (!paused_) return;
+  resumeDevice_(device_.get());
+  paused_ = false;
+}
+
+void AlOutput::setGain(float gain) { alListenerf(AL_GAIN, gain); }
 
 std::unique_ptr<AlOutput> AlOutput::open() {
   AlcDevicePtr device(alcOpenDevice(nullptr));

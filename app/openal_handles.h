@@ -4,6 +4,7 @@
 // device). Buffers and sources must be released while the context that made them is current.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <memory>
 #include <utility>
@@ -74,7 +75,19 @@ class AlOutput {
 
   AlOutput(AlcDevicePtr device, AlcContextPtr context);
 
+  // Stops the device's mixing (and its thread) while nothing plays; sources keep their state. Does nothing on a
+  // device that cannot pause.
+  void pause();
+  // Mixing again; call before starting a source so that its first samples are heard.
+  void resume();
+  bool isPaused() const { return paused_; }
+  // The gain of everything the context plays (listener gain), 0 to 1.
+  void setGain(float gain);
+
  private:
   AlcDevicePtr device_;
   AlcContextPtr context_;
+  LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+  LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+  bool paused_ = false;
 };

@@ -139,6 +139,8 @@ bool checkNewVersion(std::string& have, std::string& found) {
   return true;
 }
 
+bool versionReplyWaiting() { return g_versionReplyReady.load(std::memory_order_acquire) != 0; }
+
 bool versionCheckDone() { return !g_workerRunning.load(std::memory_order_acquire); }
 
 void stopVersionCheck() {

@@ -29,6 +29,9 @@ void startVersionCheck(const VersionCheckSettings& settings);
 // True once, when the site reported a newer version; have and found are then "major.minor" texts.
 bool checkNewVersion(std::string& have, std::string& found);
 
+// True while a reply has arrived that checkNewVersion has not taken yet.
+bool versionReplyWaiting();
+
 // True when no worker is running: none was started, or it has ended.
 bool versionCheckDone();
 

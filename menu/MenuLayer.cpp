@@ -229,6 +229,7 @@ void MenuLayer::buildMenu() {
   CCArray* buttons = CCArray::create();
   const MenuSectionSpec spec = readMenuSection(reader_, g_adMode);
   autoClickTimer_ = spec.autoClickDelay;
+  scheduleAutoClick();
 
   for (const MenuItemSpec& item : spec.items) {
     CCNode* existing = getChildByTag(item.index);
@@ -366,7 +367,14 @@ bool MenuLayer::keyMenuClicked() {
 void MenuLayer::update(float dt) {
   if (autoClickTimer_ <= 0) return;
   autoClickTimer_ -= dt;
-  if (autoClickTimer_ <= 0) clickFirstMenuItemWith("auto_click", false);
+  if (autoClickTimer_ > 0) return;
+  unscheduleUpdate();
+  clickFirstMenuItemWith("auto_click", false);
+}
+
+void MenuLayer::scheduleAutoClick() {
+  if (autoClickTimer_ > 0 && isRunning()) scheduleUpdate();
+  else unscheduleUpdate();
 }
 
 // ---------------------------------------------------------------- touches and input fields
@@ -402,10 +410,11 @@ bool MenuLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
 
 // The per-frame update is scheduled only while the layer is on the stage: the scheduler keeps what it updates
 // alive, so a layer that never reached the stage (its scene failed to set up) would otherwise never be freed and
-// would stay counted and listening for reloads.
+// would stay counted and listening for reloads. It is scheduled only while the automatic click is pending, too,
+// so that a menu nobody touches leaves the frame loop idle.
 void MenuLayer::onEnter() {
   CCLayer::onEnter();
-  scheduleUpdate();
+  scheduleAutoClick();
 }
 
 void MenuLayer::onExit() {

@@ -94,6 +94,9 @@ class MenuLayer : public cocos2d::CCLayer, public cocos2d::CCIMEDelegate, public
   void removeItemNode(cocos2d::CCNode* node);
   void detachField();
   void clickFirstMenuItemWith(const char* key, bool nonZero);
+  // Schedules the per-frame update while the automatic click is pending and the layer is on the stage, and
+  // unschedules it otherwise.
+  void scheduleAutoClick();
 
   MenuSectionReader reader_;
   std::string section_;

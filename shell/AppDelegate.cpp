@@ -95,8 +95,14 @@ void AppDelegate::applicationWillEnterForeground() {
   CocosDenshion::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
 }
 
-void AppDelegate::frameUpdate(float) {
+bool AppDelegate::frameUpdateNeeded() {
+  return g_quitRequested.load() || versionReplyWaiting() ||
+         CocosDenshion::SimpleAudioEngine::sharedEngine()->isOutputRunning();
+}
+
+void AppDelegate::frameUpdate(float dt) {
   clearSamplesThisFrame();
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->update(dt);
   if (takeQuitRequest()) {
     CCDirector::sharedDirector()->end();
     return;

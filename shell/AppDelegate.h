@@ -15,6 +15,8 @@ class AppDelegate : public cocos2d::CCApplication, public IMenuFunction {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
   void frameUpdate(float dt) override;
+  // Only while a quit request or an update reply waits, or the sound output is still running.
+  bool frameUpdateNeeded() override;
 
   bool executeFromMenu(MenuLayer* layer, const char* function) override;
   const char* getLabel(const char* function) override;

@@ -1,6 +1,6 @@
 // The game against a bare SDL2 + GL program that opens the same window and draws one texture, both started as
 // fresh processes in the same run: time to the first drawn frame, resident memory once the main menu is up,
-// and the game's CPU use while it idles on the main menu.
+// and the CPU use of both while they idle (the game on its main menu), all threads counted.
 // The harness first: Xlib's macros (None, Bool, Status) would break the headers it pulls in.
 #include "tests/e2e/game_process.h"
 
@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 
 const std::vector<std::string> kWindowArguments = {"-w480", "-h640"};
 constexpr int kRuns = 5;
+// Long enough that the kernel's 10 ms accounting ticks resolve a tenth of a percent.
+constexpr auto kIdleSpan = 12s;
 
 std::string gamePath() { return BRELLOQUIN_BINARY_DIR "/brelloquin"; }
 std::string barePath() { return BRELLOQUIN_BENCH_BARE_WINDOW; }
@@ -78,9 +80,9 @@ long residentKilobytes(pid_t pid) {
   return 0;
 }
 
-// User plus system CPU seconds the process has used.
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// User plus system CPU seconds the process has used, all its threads together (or of one thread: its task path).
+double cpuSeconds(const std::string& statPath) {
+  std::ifstream stat(statPath);
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const std::size_t close = text.rfind(')');
   if (close == std::string::npos) return 0;
@@ -97,6 +99,11 @@ double cpuSeconds(pid_t pid) {
   // Fields after the name start at "state" (field 3): utime is field 14, stime field 15.
   if (fields.size() < 13) return 0;
   return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double processCpuSeconds(pid_t pid) { return cpuSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+double mainThreadCpuSeconds(pid_t pid) {
+  return cpuSeconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
 }
 
 double median(std::vector<double> values) {
@@ -131,7 +138,7 @@ BENCHMARK(StartupToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void MainMenuMemoryAndIdleCpu(benchmark::State& state) {
   long gameKb = 0, bareKb = 0;
-  double idle = 0;
+  double idle = 0, idleMain = 0, bareIdle = 0;
   for (auto _ : state) {
     e2e::GameProcess game(kWindowArguments);
     e2e::GameProcess bare(barePath(), kWindowArguments);
@@ -143,15 +150,22 @@ void MainMenuMemoryAndIdleCpu(benchmark::State& state) {
     std::this_thread::sleep_for(4500ms);
     gameKb = residentKilobytes(game.pid());
     bareKb = residentKilobytes(bare.pid());
-    const double before = cpuSeconds(game.pid());
+    const double before = processCpuSeconds(game.pid());
+    const double beforeMain = mainThreadCpuSeconds(game.pid());
+    const double bareBefore = processCpuSeconds(bare.pid());
     const auto start = Clock::now();
-    std::this_thread::sleep_for(3s);
-    idle = (cpuSeconds(game.pid()) - before) / std::chrono::duration<double>(Clock::now() - start).count();
+    std::this_thread::sleep_for(kIdleSpan);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    idle = (processCpuSeconds(game.pid()) - before) / seconds;
+    idleMain = (mainThreadCpuSeconds(game.pid()) - beforeMain) / seconds;
+    bareIdle = (processCpuSeconds(bare.pid()) - bareBefore) / seconds;
   }
   state.counters["game_rss_mb"] = gameKb / 1024.0;
   state.counters["bare_rss_mb"] = bareKb / 1024.0;
   state.counters["rss_ratio"] = bareKb ? static_cast<double>(gameKb) / bareKb : 0;
   state.counters["idle_cpu_percent"] = idle * 100;
+  state.counters["idle_cpu_main_thread_percent"] = idleMain * 100;
+  state.counters["bare_idle_cpu_percent"] = bareIdle * 100;
 }
 BENCHMARK(MainMenuMemoryAndIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 

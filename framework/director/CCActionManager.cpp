@@ -132,6 +132,12 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target) c
     return element ? (unsigned int)element->actions.size() : 0;
 }
 
+bool CCActionManager::hasActionsToStep() const
+{
+    return std::any_of(m_elements.begin(), m_elements.end(),
+                       [](const Element* element) { return !element->paused && !element->actions.empty(); });
+}
+
 void CCActionManager::pauseTarget(CCObject* target)
 {
     if (Element* element = findElement(target)) element->paused = true;

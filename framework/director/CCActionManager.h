@@ -27,6 +27,8 @@ public:
     void removeActionByTag(unsigned int tag, CCObject* target);
     CCAction* getActionByTag(unsigned int tag, CCObject* target) const;
     unsigned int numberOfRunningActionsInTarget(CCObject* target) const;
+    // True when the next step would advance some action: one is registered on a target that is not paused.
+    bool hasActionsToStep() const;
     void pauseTarget(CCObject* target);
     void resumeTarget(CCObject* target);
 

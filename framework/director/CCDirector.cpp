@@ -225,6 +225,13 @@ float CCDirector::computeDeltaTime()
     return dt;
 }
 
+bool CCDirector::isStageIdle() const
+{
+    if (m_bPurgeDirectorInNextLoop || m_pNextScene || m_bDisplayStats) return false;
+    if (m_bInvalid || m_bPaused) return true;
+    return !m_pActionManager->hasActionsToStep() && !m_pScheduler->hasWorkBesides(m_pActionManager);
+}
+
 void CCDirector::mainLoop() { mainLoop(computeDeltaTime()); }
 
 void CCDirector::mainLoop(float dt)

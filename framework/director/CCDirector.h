@@ -75,6 +75,11 @@ public:
     void pause();
     void resume();
 
+    // True when a frame now would change nothing: no scene change or end pending, no statistics shown, and
+    // (while animating and not paused) nothing scheduled and no action to step. Input between frames can
+    // change the stage, so the loop runs a frame after input regardless.
+    bool isStageIdle() const;
+
     // One iteration with dt measured from the steady clock.
     void mainLoop();
     // One iteration with an explicit dt (still limited to 0..kMaxFrameDelta); tests drive time with this.

@@ -60,6 +60,20 @@ bool CCScheduler::isUpdateScheduled(const CCObject* target) const
     return found != m_updateIndex.end() && !found->second->markedForDeletion;
 }
 
+bool CCScheduler::hasWorkBesides(const CCObject* target) const
+{
+    const auto updates = [target](const UpdateEntry* entry) {
+        return entry->target != target && !entry->paused && !entry->markedForDeletion;
+    };
+    if (std::any_of(m_updates.begin(), m_updates.end(), updates)) return true;
+    if (std::any_of(m_pendingUpdates.begin(), m_pendingUpdates.end(), updates)) return true;
+    return std::any_of(m_timerTargets.begin(), m_timerTargets.end(), [](const TimerTarget* timerTarget) {
+        return !timerTarget->paused && !timerTarget->markedForDeletion &&
+               std::any_of(timerTarget->timers.begin(), timerTarget->timers.end(),
+                           [](const Timer& timer) { return !timer.markedForDeletion; });
+    });
+}
+
 CCScheduler::TimerTarget* CCScheduler::findTimerTarget(const CCObject* target) const
 {
     auto found = m_timerIndex.find(target);

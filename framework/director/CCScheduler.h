@@ -43,6 +43,9 @@ public:
     bool isTargetPaused(CCObject* target) const;
 
     bool isUpdateScheduled(const CCObject* target) const;
+    // True when the next update would call something besides the given target: an update of another target or
+    // a timer, neither paused nor removed.
+    bool hasWorkBesides(const CCObject* target) const;
     bool isSelectorScheduled(SEL_SCHEDULE selector, const CCObject* target) const;
 
 private:

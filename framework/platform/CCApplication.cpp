@@ -39,15 +39,36 @@ ccLanguageType CCApplication::getCurrentLanguage()
     return kLanguageOther;
 }
 
+bool CCApplication::frameWanted()
+{
+    const CCDirector* director = CCDirector::sharedDirector();
+    // frameUpdate runs only while animating: with the animation stopped (minimised) there is nothing to ask for.
+    return !director->isStageIdle() || (director->isAnimationRunning() && frameUpdateNeeded());
+}
+
 int CCApplication::run()
 {
     if (!applicationDidFinishLaunching()) return 0;
     CCDirector* director = CCDirector::sharedDirector();
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextFrame = Clock::now();
+    bool idle = false;
     while (!director->hasEnded()) {
-        if (CCEGLViewProtocol* view = director->getOpenGLView()) view->pollEvents();
+        CCEGLViewProtocol* view = director->getOpenGLView();
+        const bool input = view && view->pollEvents();
+        // Ending the director makes the stage busy, so an idle loop runs the frame that ends it.
         if (quitRequested()) director->end();
+        if (idle) {
+            if (!input && !frameWanted()) {
+                if (view) view->waitForEvents(kIdleCheckInterval);
+                else std::this_thread::sleep_for(kIdleCheckInterval);
+                continue;
+            }
+            // The time spent idle is no frame time. The pace holds: a stream of input events runs at most one
+            // frame per interval.
+            idle = false;
+            director->restartFrameClock();
+        }
         const Clock::time_point now = Clock::now();
         if (now < nextFrame) {
             std::this_thread::sleep_until(nextFrame);
@@ -59,6 +80,7 @@ int CCApplication::run()
         // After a long stall do not try to catch up frame by frame.
         if (nextFrame < now) nextFrame = now + interval;
         director->mainLoop();
+        idle = !frameWanted();
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 // The application shell: the object constructed first becomes the shared application; run() drives the frame
 // loop until the director has ended. Without a window the loop runs headless (no events, no drawing).
 
+#include <chrono>
+
 #include "framework/platform/CCApplicationProtocol.h"
 
 namespace cocos2d {
@@ -13,9 +15,19 @@ public:
 
     static CCApplication* sharedApplication();
 
+    // While the loop idles it looks for input and asks frameUpdateNeeded this often.
+    static constexpr std::chrono::milliseconds kIdleCheckInterval{100};
+
     // applicationDidFinishLaunching (0 when it fails), then frames at the animation interval, sleeping between
-    // them, until the director has ended (by its end() or a quit request). Returns 0.
+    // them, until the director has ended (by its end() or a quit request). Frames that would change nothing are
+    // skipped: the loop then waits for input and runs the next frame as soon as something is to be done.
+    // Returns 0.
     virtual int run();
+
+    // Whether frameUpdate has work for the next frame although the stage is idle (nothing scheduled, no action
+    // to step, no input): a request from a signal handler or a worker thread, say. Answering false lets the loop
+    // skip idle frames; the default keeps every frame.
+    virtual bool frameUpdateNeeded() { return true; }
 
     void setAnimationInterval(double interval) override;
     double getAnimationInterval() const { return m_dAnimationInterval; }
@@ -29,6 +41,8 @@ protected:
     virtual bool quitRequested() { return false; }
 
 private:
+    bool frameWanted();
+
     double m_dAnimationInterval;
 };
 

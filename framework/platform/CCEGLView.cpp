@@ -104,10 +104,24 @@ void CCEGLView::setIMEKeyboardState(bool open) {
     else SDL_StopTextInput();
 }
 
-void CCEGLView::pollEvents() {
-    if (!m_window) return;
+bool CCEGLView::pollEvents() {
+    if (!m_window) return false;
     SDL_Event event;
-    while (m_window && SDL_PollEvent(&event)) handleEvent(event);
+    bool any = false;
+    while (m_window && SDL_PollEvent(&event)) {
+        handleEvent(event);
+        any = true;
+    }
+    return any;
+}
+
+void CCEGLView::waitForEvents(std::chrono::milliseconds timeout) {
+    if (!m_window) {
+        CCEGLViewProtocol::waitForEvents(timeout);
+        return;
+    }
+    // A null event leaves the event in the queue.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
 }
 
 void CCEGLView::toView(int windowX, int windowY, float& x, float& y) const {

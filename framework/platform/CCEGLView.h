@@ -30,7 +30,8 @@ public:
     void swapBuffers() override;
     // Starts or stops SDL text input (typed characters reach the attached text field).
     void setIMEKeyboardState(bool open) override;
-    void pollEvents() override;
+    bool pollEvents() override;
+    void waitForEvents(std::chrono::milliseconds timeout) override;
     void beginFrame() override;
     // Resizes the window and centres it on its display.
     void setFrameSize(float width, float height) override;

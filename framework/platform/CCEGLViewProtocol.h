@@ -3,8 +3,10 @@
 // framework runs headless. Mouse and key input enter through the handle* helpers, which build CCTouch objects
 // and pass them to the touch delegate (the director's touch dispatcher).
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "framework/base/CCGeometry.h"
 
@@ -22,8 +24,10 @@ public:
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
     virtual void setIMEKeyboardState(bool open) = 0;
-    // Handles pending window events; called by the application loop before each frame.
-    virtual void pollEvents() {}
+    // Handles pending window events; called by the application loop before each frame. True when there were any.
+    virtual bool pollEvents() { return false; }
+    // Waits until a window event is pending (it is left for pollEvents) or the timeout has passed.
+    virtual void waitForEvents(std::chrono::milliseconds timeout) { std::this_thread::sleep_for(timeout); }
     // Prepares a frame (clear, projection) before the director visits the scene.
     virtual void beginFrame() {}
 

@@ -87,13 +87,14 @@ TEST_F(MusicPlayback, FileThatIsNotPcm16LeavesThePlayerClosed) {
   EXPECT_FALSE(engine()->isBackgroundMusicPlaying());
 }
 
-TEST_F(MusicPlayback, VolumesAreFixed) {
+TEST_F(MusicPlayback, OnlyTheOverallVolumeChanges) {
   engine()->setVolume(0.25f);
-  engine()->setEffectsVolume(0.25f);
-  engine()->setBackgroundMusicVolume(0.25f);
-  EXPECT_EQ(engine()->getVolume(), 1.0f);
+  engine()->setEffectsVolume(0.5f);
+  engine()->setBackgroundMusicVolume(0.5f);
+  EXPECT_EQ(engine()->getVolume(), 0.25f);
   EXPECT_EQ(engine()->getEffectsVolume(), 1.0f);
   EXPECT_EQ(engine()->getBackgroundMusicVolume(), 1.0f);
+  engine()->setVolume(1.0f);
 }
 
 }  // namespace

@@ -266,3 +266,100 @@ TEST(ApplicationShell, QuitRequestEndsTheLoopWhileNoFramesAreDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+class Ticking : public CCNode {
+public:
+    static Ticking* create()
+    {
+        Ticking* node = new Ticking();
+        node->autorelease();
+        return node;
+    }
+    void update(float) override {}
+    void tick(float) {}
+};
+
+TEST_F(DirectorTest, StageIsIdleOnlyWhileAFrameWouldChangeNothing)
+{
+    Ticking* node = Ticking::create();
+    scene->addChild(node);
+    frame();
+    EXPECT_TRUE(director->isStageIdle()) << "a still scene";
+
+    node->runAction(CCDelayTime::create(0.1f));
+    EXPECT_FALSE(director->isStageIdle()) << "an action to step";
+    node->pauseSchedulerAndActions();
+    EXPECT_TRUE(director->isStageIdle()) << "a paused action";
+    node->resumeSchedulerAndActions();
+    frames(10, 0.02f);
+    EXPECT_TRUE(director->isStageIdle()) << "the action has ended";
+
+    node->scheduleUpdate();
+    EXPECT_FALSE(director->isStageIdle()) << "a per-frame update";
+    node->unscheduleUpdate();
+    node->schedule(schedule_selector(Ticking::tick), 0.5f);
+    EXPECT_FALSE(director->isStageIdle()) << "a timer";
+    node->unschedule(schedule_selector(Ticking::tick));
+    EXPECT_TRUE(director->isStageIdle());
+
+    director->replaceScene(CCScene::create());
+    EXPECT_FALSE(director->isStageIdle()) << "a scene change";
+    frame();
+    EXPECT_TRUE(director->isStageIdle());
+    director->setDisplayStats(true);
+    EXPECT_FALSE(director->isStageIdle()) << "statistics change every frame";
+    director->setDisplayStats(false);
+
+    director->getRunningScene()->runAction(CCDelayTime::create(1.0f));
+    director->stopAnimation();
+    EXPECT_TRUE(director->isStageIdle()) << "no frame runs while the animation is stopped";
+    director->startAnimation();
+    director->end();
+    EXPECT_FALSE(director->isStageIdle()) << "the end is carried out in a frame";
+}
+
+// Frames run while something moves; once the stage is still the loop runs none until the application asks.
+class IdlingApplication : public fwtest::RecordingApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setAnimationInterval(0.001);
+        CCScene* scene = CCScene::create();
+        scene->runAction(CCDelayTime::create(0.02f));
+        director->runWithScene(scene);
+        return true;
+    }
+    void frameUpdate(float dt) override
+    {
+        dts.push_back(dt);
+        // A loop that never idles ends here, after about a second.
+        if (asked || dts.size() == 1000) CCDirector::sharedDirector()->end();
+    }
+    bool frameUpdateNeeded() override
+    {
+        if (asked) return true;
+        framesAtIdleChecks.push_back(dts.size());
+        asked = framesAtIdleChecks.size() == 3;
+        return asked;
+    }
+    std::vector<float> dts;
+    std::vector<size_t> framesAtIdleChecks;
+    bool asked = false;
+};
+
+TEST(ApplicationShell, AStillStageRunsNoFramesUntilTheApplicationAsksForOne)
+{
+    IdlingApplication application;
+    EXPECT_EQ(0, application.run());
+    ASSERT_EQ(3u, application.framesAtIdleChecks.size());
+    const size_t moving = application.framesAtIdleChecks[0];
+    EXPECT_GT(moving, 5u) << "the action ran frame by frame";
+    EXPECT_EQ(moving, application.framesAtIdleChecks[2]) << "no frame while idle";
+    ASSERT_EQ(moving + 1, application.dts.size());
+    EXPECT_EQ(0.0f, application.dts.back()) << "the time spent idle is not passed on as frame time";
+}
+
+}  // namespace

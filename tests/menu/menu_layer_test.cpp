@@ -351,6 +351,24 @@ TEST_F(MenuLayerStage, AutomaticClickOncePerBuildAndOnlyForButtons) {
   EXPECT_EQ(Recorder::calls.size(), 2u) << "a rebuild re-arms the timer";
 }
 
+TEST_F(MenuLayerStage, OnlyAPendingAutomaticClickKeepsTheFramesGoing) {
+  gameIni("[still]\npos(1)=0,0\nfunction()=x\n[auto]\npos(1)=0,0\nfunction()=auto\nauto_click()=0.3\n");
+  Recorder owner("owner", false);
+  show("still", &owner);
+  frame();
+  EXPECT_TRUE(director->isStageIdle()) << "a menu nobody touches needs no frames";
+  MenuLayer* layer = show("auto", &owner);
+  frame();
+  EXPECT_FALSE(director->isStageIdle());
+  frames(2, 0.25f);
+  EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"owner:auto"}));
+  EXPECT_TRUE(director->isStageIdle());
+  layer->buildMenu();
+  EXPECT_FALSE(director->isStageIdle()) << "a rebuild re-arms the click";
+  layer->removeFromParentAndCleanup(true);
+  EXPECT_TRUE(director->isStageIdle()) << "a layer off the stage clicks nothing";
+}
+
 TEST_F(MenuLayerStage, InputFieldsAttachOnTouchAndLetGoOnARealTouchElsewhere) {
   gameIni("[m]\nfontsize=20\npos(1)=320,400\ntype()=input\ntext()=Your name\ntextsize()=200,40\n"
           "pos(2)=100,100\nfunction()=x\nimage()=b.png\n");

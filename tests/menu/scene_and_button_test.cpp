@@ -106,6 +106,23 @@ TEST_F(VolumeKeys, StepsClampAndShowTheVolume) {
   EXPECT_EQ(labels(), 0) << "labels fade out within a second and remove themselves";
 }
 
+TEST_F(VolumeKeys, TheVolumeIsTheEnginesAndCarriesIntoTheNextScene) {
+  using CocosDenshion::SimpleAudioEngine;
+  ASSERT_NE(volume, nullptr);
+  volume->setVolume(1.0f);
+  for (int i = 0; i < 5; ++i) key(kTypeVolumeDownClicked);
+  EXPECT_FLOAT_EQ(SimpleAudioEngine::sharedEngine()->getVolume(), 0.5f);
+  director->replaceScene(ScaledScene::create());
+  frame();
+  auto* next = dynamic_cast<ScaledScene*>(director->getRunningScene());
+  ASSERT_NE(next, nullptr);
+  volume = dynamic_cast<ScaledScene::VolumeLayer*>(next->getContent()->getChildren()->objectAtIndex(0));
+  EXPECT_FLOAT_EQ(volume->getVolume(), 0.5f);
+  key(kTypeVolumeUpClicked);
+  EXPECT_EQ(shown(), "Volume: 60%");
+  volume->setVolume(1.0f);
+}
+
 TEST_F(VolumeKeys, AMenuLayerLetsTheVolumeKeysPass) {
   gameIni("[m]\npos(1)=0,0\nfunction()=x\n");
   menuScene->getContent()->addChild(MenuLayer::create("m", nullptr));

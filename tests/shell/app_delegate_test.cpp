@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/SimpleAudioEngine.h"
 #include "app/data_folder.h"
 #include "app/menu_function.h"
 #include "app/variant_toggle.h"
@@ -20,6 +21,7 @@
 #include "menu/highscore_scene.h"
 #include "menu/highscore_table.h"
 #include "shell/AppDelegate.h"
+#include "tests/audio/wav_builder.h"
 #include "tests/menu/menu_stage.h"
 
 using namespace cocos2d;
@@ -293,6 +295,29 @@ TEST_F(Delegate, QuitRequestEndsTheDirectorAtTheNextFrame) {
   frame();
   EXPECT_TRUE(director->hasEnded());
   EXPECT_FALSE(takeQuitRequest());
+}
+
+TEST_F(Delegate, AsksForFramesOfAStillStageOnlyWhileAQuitRequestWaitsOrSoundIsOut) {
+  using CocosDenshion::SimpleAudioEngine;
+  SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+  frames(3, SimpleAudioEngine::kSilenceBeforePause);
+  EXPECT_FALSE(delegate_.frameUpdateNeeded()) << "nothing waits";
+
+  resources_->write("blip.wav", toneWav(10));
+  const unsigned int source = engine->playEffect(resources_->file("blip.wav").c_str(), 0, false);
+  ASSERT_NE(source, 0u);
+  EXPECT_TRUE(delegate_.frameUpdateNeeded()) << "the sound output runs until its frames have paused it";
+  ASSERT_TRUE(waitUntilStopped(source));
+  frame(SimpleAudioEngine::kSilenceBeforePause / 2);
+  EXPECT_TRUE(delegate_.frameUpdateNeeded());
+  frame(SimpleAudioEngine::kSilenceBeforePause / 2);
+  EXPECT_FALSE(delegate_.frameUpdateNeeded());
+  engine->unloadAllEffects();
+
+  requestQuit(SIGTERM);
+  EXPECT_TRUE(delegate_.frameUpdateNeeded());
+  frame();
+  EXPECT_FALSE(delegate_.frameUpdateNeeded()) << "the request was carried out";
 }
 
 }  // namespace

@@ -71,6 +71,19 @@ TEST_F(UpdatePrompt, TranslatedTextFillsOnlyItsTwoPlaceholders) {
   EXPECT_EQ(boxes.boxes[0].text, "Neu: v1.2, du hast v1.0 (%d% %n %s)");
 }
 
+// A still stage runs no frames; the reply keeps asking for one until the frame's prompt has taken it.
+TEST_F(UpdatePrompt, AReplyWaitsForTheFrameThatTakesIt) {
+  useIni("");
+  test_support::BoxRecorder boxes(false);
+  EXPECT_FALSE(versionReplyWaiting());
+  newerVersionReported();
+  EXPECT_TRUE(versionReplyWaiting());
+  EXPECT_TRUE(versionReplyWaiting()) << "asking does not take it";
+  promptForUpdate();
+  EXPECT_FALSE(versionReplyWaiting());
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
 TEST_F(UpdatePrompt, NothingReportedShowsNothing) {
   test_support::BoxRecorder boxes(true);
   EXPECT_FALSE(promptForUpdate());
