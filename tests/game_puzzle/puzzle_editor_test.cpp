@@ -317,12 +317,15 @@ TEST_F(LevelEditor, SaveLevelAnswersWhetherTheFileWasWritten) {
     click("editor_file");
     MenuLayer* file = layer->getOpenPopup();
     ASSERT_NE(file, nullptr);
+    file->retain();  // kept alive past its removal, to see that it was removed
     click("save_level", file);
     frame();
+    const bool fileGone = file->getParent() == nullptr;
+    file->release();
     MenuLayer* answer = layer->getOpenPopup();
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->getSection(), blocked ? "popup_level_not_saved" : "popup_level_saved");
-    EXPECT_EQ(file->getParent(), nullptr) << "the file popup gives way to the answer";
+    EXPECT_TRUE(fileGone) << "the file popup gives way to the answer";
     if (!blocked) {
       EXPECT_EQ(loadLevelFile("level3").cells[2][0].kind, 1);
     }
