@@ -259,13 +259,7 @@ Board LevelPuzzleTrouble::describeBoard() const {
 
 // ---------------------------------------------------------------------------------------------- per frame
 
-bool LevelPuzzleTrouble::hasOpenPopup() const {
-  CCObject* child = nullptr;
-  CCARRAY_FOREACH(getChildren(), child) {
-    if (dynamic_cast<MenuLayer*>(child)) return true;
-  }
-  return false;
-}
+bool LevelPuzzleTrouble::hasOpenPopup() const { return openPopupOf(this) != nullptr; }
 
 void LevelPuzzleTrouble::update(float dt) {
   if (hudStale_) showHud();

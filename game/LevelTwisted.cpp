@@ -339,14 +339,7 @@ void LevelTwisted::hideRandomStone() {
   if (square >= 0) grid_.at(square % kPuzzleColumns, square / kPuzzleColumns)->setHidden(true);
 }
 
-MenuLayer* LevelTwisted::getOpenPopup() const {
-  MenuLayer* popup = nullptr;
-  CCObject* child = nullptr;
-  CCARRAY_FOREACH(getChildren(), child) {
-    if (auto* layer = dynamic_cast<MenuLayer*>(child)) popup = layer;
-  }
-  return popup;
-}
+MenuLayer* LevelTwisted::getOpenPopup() const { return openPopupOf(this); }
 
 void LevelTwisted::onReload() {
   // The HUD may rebuild itself after this listener has run (listeners run in no set order), so the next

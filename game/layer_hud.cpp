@@ -14,3 +14,12 @@ void showTopScore(MenuLayer* hud, const char* table) {
   const HighscoreTable scores = readHighscoreTable(table);
   if (!scores.empty()) setNodeText(top, std::to_string(scores.front().score).c_str());
 }
+
+MenuLayer* openPopupOf(const cocos2d::CCNode* gameLayer) {
+  MenuLayer* popup = nullptr;
+  cocos2d::CCObject* child = nullptr;
+  CCARRAY_FOREACH(gameLayer->getChildren(), child) {
+    if (auto* layer = dynamic_cast<MenuLayer*>(child)) popup = layer;
+  }
+  return popup;
+}
