@@ -50,6 +50,13 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A running executable cannot be rewritten (and a replaced one is a new file), so the program's own archive is
+// opened and indexed once.
+ZipArchive& ownArchive() {
+  static ZipArchive archive(os::executablePath());
+  return archive;
+}
+
 std::string currentFolder() {
   std::vector<char> buffer(4096);
   while (!::getcwd(buffer.data(), buffer.size())) {
@@ -72,8 +79,7 @@ unsigned char* CCFileUtils::getFileData(const char* name, const char* /*mode*/, 
   *size = 0;
   if (!name) return nullptr;
 
-  const std::string archive = archivePath_.empty() ? os::executablePath() : archivePath_;
-  ZipEntryData entry = readZipEntry(archive, name);
+  ZipEntryData entry = archivePath_.empty() ? ownArchive().read(name) : readZipEntry(archivePath_, name);
   if (entry.found) {
     *size = entry.size;
     return entry.bytes.release();

@@ -1,7 +1,11 @@
 #pragma once
+#include <minizip/unzip.h>
+
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace cocos2d {
 
@@ -20,5 +24,24 @@ inline constexpr size_t kMaxZipEntrySize = size_t{256} << 20;
 // false when the file is no readable archive, has no such entry, the entry is larger than maxSize, or its
 // content is short or fails its CRC check.
 ZipEntryData readZipEntry(const std::string& archivePath, const char* name, size_t maxSize = kMaxZipEntrySize);
+
+// An archive kept open with its directory indexed by entry name, for a file that does not change while the
+// program runs (its own executable): each read goes straight to its entry instead of reopening the file and
+// walking the directory. Reads give what readZipEntry gives for the same file; where a damaged directory
+// stops the walk, the entries before it are still found. Reads may come from several threads.
+class ZipArchive {
+ public:
+  explicit ZipArchive(const std::string& path);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  ZipEntryData read(const char* name, size_t maxSize = kMaxZipEntrySize);
+
+ private:
+  std::mutex mutex_;
+  unzFile handle_;
+  std::unordered_map<std::string, unz64_file_pos> entries_;
+};
 
 }  // namespace cocos2d

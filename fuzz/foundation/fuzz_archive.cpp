@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/platform/CCFileUtils.h"
+#include "framework/support/zip_reader.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<unsigned char[]> bytes(files->getFileData(name, "rb", &length));
     if (bytes && length) {
       volatile unsigned char sink = bytes[0] ^ bytes[length - 1];  // touch both ends of what was handed out
+      (void)sink;
+    }
+  }
+  // The same file kept open and indexed, as the program keeps its own archive.
+  cocos2d::ZipArchive kept(path);
+  for (const char* name : {"game.ini", "a"}) {
+    const cocos2d::ZipEntryData entry = kept.read(name);
+    if (entry.found && entry.size) {
+      volatile unsigned char sink = entry.bytes[0] ^ entry.bytes[entry.size - 1];
       (void)sink;
     }
   }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/support/zip_reader.h"
 #include "resource_fixture.h"
 
 namespace {
@@ -149,6 +151,60 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"cut in the middle", ZipBuilder().add("game.ini", "archive").build().substr(0, 40)},
         DamagedCase{"no archive at all", "just an executable"},
         DamagedCase{"empty file", ""}));
+
+// The archive kept open with its index must hand out exactly what a one-off read of the same file gives,
+// whatever the order of the reads, for sound and damaged archives alike.
+struct KeptCase {
+  const char* what;
+  std::string archive;
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.what; }
+
+class KeptArchive : public ::testing::TestWithParam<KeptCase> {};
+
+std::string entryText(const cocos2d::ZipEntryData& entry) {
+  if (!entry.found) return "<not found>";
+  return std::string(reinterpret_cast<const char*>(entry.bytes.get()), entry.size);
+}
+
+TEST_P(KeptArchive, ReadsWhatAOneOffReadGives) {
+  TempDir dir;
+  const std::string path = dir / "program";
+  test_support::writeFile(path, "\x7f" "ELF code" + GetParam().archive);
+  cocos2d::ZipArchive kept(path);
+  const std::vector<std::string> names = {"game.ini", "b.txt", "a.txt", "dup", "GAME.INI", "absent", "game.ini", ""};
+  for (int round = 0; round < 2; ++round)
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+      EXPECT_EQ(entryText(kept.read(name->c_str())), entryText(cocos2d::readZipEntry(path, name->c_str())))
+          << GetParam().what << ": " << *name;
+  EXPECT_FALSE(kept.read(nullptr).found);
+}
+
+ZipBuilder::Entry deflated(std::string name, std::string content) {
+  ZipBuilder::Entry e;
+  e.name = std::move(name);
+  e.content = std::move(content);
+  e.deflate = true;
+  return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, KeptArchive,
+    ::testing::Values(
+        KeptCase{"several entries, stored and deflated",
+                 ZipBuilder().add("a.txt", "alpha").add(deflated("b.txt", std::string(3000, 'b'))).add("game.ini", "")
+                     .build()},
+        KeptCase{"one name twice", ZipBuilder().add("dup", "first").add("dup", "second").build()},
+        KeptCase{"absurd declared size", ZipBuilder().add(entry("x", false, 0xFFFFFFF0u, {})).add("a.txt", "a").build()},
+        KeptCase{"wrong CRC", ZipBuilder().add(entry("archive", false, {}, 0x12345678u)).add("a.txt", "a").build()},
+        KeptCase{"truncated directory", cut(ZipBuilder().add("a.txt", "a").add("game.ini", "archive").build(), 10)},
+        KeptCase{"cut in the middle", ZipBuilder().add("game.ini", "archive").build().substr(0, 40)},
+        KeptCase{"no archive at all", "just an executable"}));
+
+TEST(KeptArchiveFile, MissingFileReadsNothing) {
+  EXPECT_FALSE(cocos2d::ZipArchive("/nonexistent/program").read("game.ini").found);
+  EXPECT_FALSE(cocos2d::ZipArchive("").read("game.ini").found);
+}
 
 TEST_F(FileUtils, MissingArchiveFileStillReadsLooseFiles) {
   files()->setArchivePath(dir_ / "does-not-exist");
