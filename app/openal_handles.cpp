@@ -1,5 +1,7 @@
 #include "app/openal_handles.h"
 
+#include <AL/efx.h>
+
 #include <climits>
 
 #include "app/wav_reader.h"
@@ -43,7 +45,9 @@ void AlOutput::setGain(float gain) { alListenerf(AL_GAIN, gain); }
 std::unique_ptr<AlOutput> AlOutput::open() {
   AlcDevicePtr device(alcOpenDevice(nullptr));
   if (!device) return nullptr;
-  AlcContextPtr context(alcCreateContext(device.get(), nullptr));
+  // No effect sends: the game plays dry sources only, and every voice the context sets up front shrinks.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  AlcContextPtr context(alcCreateContext(device.get(), attributes));
   if (!context || alcMakeContextCurrent(context.get()) != ALC_TRUE) return nullptr;
   alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
   alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);

@@ -34,4 +34,7 @@ for name in "${!fonts[@]}"; do
 done
 
 rm -f "$out"
-(cd "$tmp" && zip -q -X -9 -r "$out.tmp" . && mv "$out.tmp" "$out")
+# Images and fonts are stored as they are: PNG data is deflated already, and a font read at start-up is then
+# copied out instead of inflated, for a few hundred kilobytes more on disk.
+(cd "$tmp" && zip -q -X -9 -r "$out.tmp" . -x '*.png' '*.ttf' && zip -q -X -0 -r "$out.tmp" . -i '*.png' '*.ttf' &&
+  mv "$out.tmp" "$out")
