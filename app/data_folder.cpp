@@ -73,23 +73,6 @@ bool keepUnreadableAside(const std::string& folder, const std::string& name) {
   return false;
 }
 
-}  // namespace
-
-std::string getDataFolder() {
-  const std::string folder = usableFolder();
-  return folder.empty() ? os::userDataRoot() + kFolderName : folder;
-}
-
-bool isDataFolderUsable() { return !usableFolder().empty(); }
-
-bool writeDataFile(const std::string& name, const void* data, size_t size) {
-  if (!isBareFileName(name)) return false;
-  const std::string folder = usableFolder();
-  return !folder.empty() && keepUnreadableAside(folder, name) && os::writeFileAtomically(folder + name, data, size);
-}
-
-namespace {
-
 // The data folder's file name opened as openStored opens it; Missing when the name or the folder is unusable.
 Stored openNamed(const std::string& name, size_t maxSize, os::UniqueFd& file, size_t& size) {
   if (!isBareFileName(name)) return Stored::Missing;
@@ -112,6 +95,19 @@ void readStart(int fd, std::string& bytes, size_t count) {
 }
 
 }  // namespace
+
+std::string getDataFolder() {
+  const std::string folder = usableFolder();
+  return folder.empty() ? os::userDataRoot() + kFolderName : folder;
+}
+
+bool isDataFolderUsable() { return !usableFolder().empty(); }
+
+bool writeDataFile(const std::string& name, const void* data, size_t size) {
+  if (!isBareFileName(name)) return false;
+  const std::string folder = usableFolder();
+  return !folder.empty() && keepUnreadableAside(folder, name) && os::writeFileAtomically(folder + name, data, size);
+}
 
 bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
   bytes.clear();

@@ -22,20 +22,18 @@ bool ChooseLevelScene::init() {
   levelText_ = readLevelText();
   updateLevelLabel();
   addReloadListener(this);
-  scheduleUpdate();
   return true;
 }
 
 void ChooseLevelScene::onReload() {
   // The menu may rebuild itself after this listener has run (listeners run in no set order), so the next
-  // frame sets the label again too.
+  // frame sets the label again too. Only that frame: an untouched chooser leaves the frame loop idle.
   updateLevelLabel();
-  labelStale_ = true;
+  if (isRunning()) scheduleUpdate();
 }
 
 void ChooseLevelScene::update(float) {
-  if (!labelStale_) return;
-  labelStale_ = false;
+  unscheduleUpdate();
   updateLevelLabel();
 }
 

@@ -29,5 +29,4 @@ class ChooseLevelScene : public MenuScene, public IClickCallback, public IOnRelo
   void showMissingLevel();
 
   std::string levelText_;
-  bool labelStale_ = false;
 };

@@ -306,9 +306,11 @@ int LevelTwisted::resolveGroup(int column, int row) {
       }
       stone->setKind(next);
       if (isChangingKind(kind)) stone->setLocked(false);
-      // Only loose stones are hidden and shown again by the visible count: a fixed one is shown for good.
-      if (next == kKindFixed) stone->setHidden(false);
-      if (next == kKindFixed && !lost_ && fixedStoneOffWall(level_, c, r)) loseLevel();
+      if (next == kKindFixed) {
+        // Only loose stones are hidden and shown again by the visible count: a fixed one is shown for good.
+        stone->setHidden(false);
+        if (!lost_ && fixedStoneOffWall(level_, c, r)) loseLevel();
+      }
     }
   updateVisibleStones();
   return n;

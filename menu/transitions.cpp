@@ -37,8 +37,8 @@ constexpr NamedKind kTransitionNames[] = {
 ccColor3B fadeColor(const TransitionValue& value) {
   ccColor3B colour = ccBLACK;
   GLubyte alpha = 255;
-  if (value.hasParam && parseColors(value.paramText.c_str(), &colour, &alpha, 1, ccBLACK) == 1) return colour;
-  return ccBLACK;
+  if (value.hasParam) parseColors(value.paramText.c_str(), &colour, &alpha, 1, ccBLACK);
+  return colour;
 }
 
 CCScene* makeTransition(TransitionKind kind, const TransitionValue& value, CCScene* scene) {
