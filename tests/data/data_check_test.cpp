@@ -39,9 +39,9 @@ void useGameArchive() {
   files->setPopupNotify(false);
 }
 
-// Texts measured by the rasteriser of the game's labels, with the fonts of the built game's archive.
+// Texts measured by the rasteriser of the game's labels, with the fonts of the built game's archive (the tests
+// point the file utilities at it before they check).
 data_check::TextSize measuredByTheGame(const std::string& font, int size, const std::string& text, float wrapWidth) {
-  useGameArchive();
   cocos2d::BitmapDC& dc = cocos2d::BitmapDC::sharedBitmapDC();
   dc.setFont(font.c_str(), size);
   const cocos2d::TextBitmap bitmap = dc.drawText(text, wrapWidth, 0, 1, 0, 1.0f);

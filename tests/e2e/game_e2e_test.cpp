@@ -2,7 +2,6 @@
 // the way out and the window size.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -90,10 +89,8 @@ TEST_F(Game, IntroMenuAppears) {
 }
 
 TEST_F(Game, StartRemovesTheTornWritesOfKilledRuns) {
-  const pid_t killed = ::fork();
-  if (killed == 0) ::_exit(0);
-  ASSERT_GT(killed, 0);
-  ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+  pid_t killed = 0;
+  ASSERT_NO_FATAL_FAILURE(test_support::endedProcessId(killed));
   const std::string torn = "h-normal.tmp-" + std::to_string(killed) + "-4";
   GameProcess game({"-w480", "-h640"}, {{"h-normal", "table"}, {torn, "tab"}, {"level.tmp-x-1", "not ours"}});
   startAtIntro(game);
@@ -288,8 +285,7 @@ TEST_P(WindowPlacement, LiesWhollyOnTheScreenCentred) {
   GameProcess game(GetParam());
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   int x = 0, y = 0, w = 0, h = 0, screenW = 0, screenH = 0;
-  game.windowPosition(x, y);
-  game.windowSize(w, h);
+  game.windowGeometry(x, y, w, h);
   e2e::screenSize(screenW, screenH);
   ASSERT_GT(screenW, 0);
   EXPECT_GE(x, 0);

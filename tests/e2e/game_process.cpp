@@ -210,11 +210,6 @@ void GameProcess::windowSize(int& width, int& height) const {
   windowGeometry(x, y, width, height);
 }
 
-void GameProcess::windowPosition(int& x, int& y) const {
-  int width = 0, height = 0;
-  windowGeometry(x, y, width, height);
-}
-
 void GameProcess::minimise() const {
   if (window_.empty()) return;
   runTool(kTool + "xprop -id " + window_ + " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN");

@@ -51,8 +51,8 @@ class GameProcess {
   // Waits until the game's window is on the screen; false on timeout or when the game ended first.
   bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void windowSize(int& width, int& height) const;
-  // The window's top-left corner on the screen.
-  void windowPosition(int& x, int& y) const;
+  // The window's top-left corner on the screen and its size.
+  void windowGeometry(int& x, int& y, int& width, int& height) const;
   // Marks the window hidden the way a window manager does when the player minimises it (the test's X server
   // runs none); the game then stops drawing.
   void minimise() const;
@@ -87,7 +87,6 @@ class GameProcess {
   std::string dataFolder() const;
   std::vector<std::string> readOpenedUrls() const;
   void toWindow(float designX, float designY, int& x, int& y) const;
-  void windowGeometry(int& x, int& y, int& width, int& height) const;
   std::string window_;
   pid_t pid_ = -1;
   std::optional<int> status_;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -212,10 +211,8 @@ TEST_F(DataFolder, KeptAsideFilesAreNeverReplaced) {
 }
 
 TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // reaped: no process has that id now
+  pid_t child = 0;
+  ASSERT_NO_FATAL_FAILURE(test_support::endedProcessId(child));
   const std::string dead = std::to_string(child), self = std::to_string(::getpid());
   const std::string parent = std::to_string(::getppid());
   const std::string f = getDataFolder();
@@ -248,7 +245,8 @@ TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
 
 TEST_F(DataFolder, ReadsTheStartOfAFileWhateverItsSize) {
   getDataFolder();
-  writeFile(folder() + "big", "head" + std::string(kMaxDataFileSize, 'x'));
+  writeFile(folder() + "big", "head");
+  std::filesystem::resize_file(folder() + "big", 4 + kMaxDataFileSize);  // sparse: only the head is read
   writeFile(folder() + "short", "ab");
   std::filesystem::create_directory(folder() + "dir");
   std::string bytes;

@@ -2,6 +2,7 @@
 // Fixtures shared by the foundation tests: temporary folders, environment overrides, files and ZIP images.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -108,6 +109,14 @@ inline std::optional<std::string> readFile(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// The id of a child that has exited and been reaped, so no process has that id now.
+inline void endedProcessId(pid_t& id) {
+  id = ::fork();
+  if (id == 0) ::_exit(0);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(::waitpid(id, nullptr, 0), id);
 }
 
 // Builds ZIP images byte by byte, so tests can also write the damaged ones no zip tool makes.

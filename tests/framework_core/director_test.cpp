@@ -265,10 +265,6 @@ TEST(ApplicationShell, QuitRequestEndsTheLoopWhileNoFramesAreDrawn)
     EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
 }
 
-}  // namespace
-
-namespace {
-
 class Ticking : public CCNode {
 public:
     static Ticking* create()
@@ -277,7 +273,6 @@ public:
         node->autorelease();
         return node;
     }
-    void update(float) override {}
     void tick(float) {}
 };
 

@@ -167,17 +167,17 @@ TEST_F(RendererTest, UploadedTextureKeepsItsPixelsAcrossNewContexts) {
         EXPECT_GT(pixel(60, 4)[2], 230) << "bottom-right texel is white";
     };
 
-    drawAndCheck();
+    ASSERT_NO_FATAL_FAILURE(drawAndCheck());
     window.reset();  // the window's context goes
     EXPECT_EQ(tex->pixels(), texels);
     window = GlWindow::create(kSize, kSize, "renderer test");
     ASSERT_NE(window, nullptr);
-    drawAndCheck();
+    ASSERT_NO_FATAL_FAILURE(drawAndCheck());
 
     // A second window made while the first still exists takes the renderer over.
     auto replacement = GlWindow::create(kSize, kSize, "renderer test");
     ASSERT_NE(replacement, nullptr);
-    drawAndCheck();
+    ASSERT_NO_FATAL_FAILURE(drawAndCheck());
 
     EXPECT_EQ(tex->pixels(), texels) << "read back while the context is current";
     replacement.reset();

@@ -90,7 +90,7 @@ TEST_F(ShippedGameTest, ZenGameIsNeverWonAndLeavingOffersTheZenTable) {
   EXPECT_EQ(layer->getBrickCount(), 7);
   EXPECT_TRUE(layer->getDeck().empty());
   for (int clear = 1; clear <= 3; ++clear) {
-    clearAGroup(layer);
+    ASSERT_NO_FATAL_FAILURE(clearAGroup(layer));
     EXPECT_FALSE(layer->isLevelWon()) << "clear " << clear;
     EXPECT_EQ(countPopups(layer, "popup_level_won"), 0) << "clear " << clear;
   }
@@ -130,7 +130,7 @@ TEST_F(ShippedGameTest, ReloadShowsTheGameAsItStandsInTheHud) {
   LevelLayer* layer = start("game_orig");
   ASSERT_NE(layer, nullptr);
   layer->onClick(hud, nullptr, "next_level");  // level 2: red needs 18, the others 12
-  clearAGroup(layer);
+  ASSERT_NO_FATAL_FAILURE(clearAGroup(layer));
   frames(60);  // the score label has rolled up
 
   const char* const labels[] = {"level", "topscore", "score", "bricks1", "bricks2", "bricks3", "bricks4", "bricks5"};

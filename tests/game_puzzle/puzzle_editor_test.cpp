@@ -22,18 +22,6 @@ class LevelEditor : public PuzzleStage {
   LevelTwisted* edit(const std::string& levelText) { return start("level3", levelText, true, "menu_editor"); }
   void click(const char* function, MenuLayer* from = nullptr) { layer->onClick(from ? from : hud, nullptr, function); }
   cocos2d::CCNode* button(const char* id) { return hud->findNodeById(id); }
-
-  // The puzzle layer of the running scene.
-  LevelTwisted* runningLayer() {
-    auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
-    cocos2d::CCObject* child = nullptr;
-    LevelTwisted* found = nullptr;
-    if (scene)
-      CCARRAY_FOREACH(scene->getContent()->getChildren(), child) {
-        if (auto* l = dynamic_cast<LevelTwisted*>(child)) found = l;
-      }
-    return found;
-  }
 };
 
 TEST_F(LevelEditor, StartsOnTheTilePageWithNothingSelected) {
@@ -217,7 +205,7 @@ TEST_F(LevelEditor, TestPlayRunsOnACopyOverTheEditorAndReturns) {
   click("game_test", file);
   EXPECT_EQ(editor->getOpenPopup(), nullptr);
   frame();
-  LevelTwisted* copy = runningLayer();
+  LevelTwisted* copy = runningChild<LevelTwisted>();
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy, editor);
   EXPECT_TRUE(copy->isTestCopy());
@@ -247,17 +235,17 @@ TEST_F(LevelEditor, RetryInATestPlayStartsAFreshCopy) {
   edit("type(8)=0 . . . . . . 1\n");
   click("game_test");
   frame();
-  LevelTwisted* first = runningLayer();
+  LevelTwisted* first = runningChild<LevelTwisted>();
   ASSERT_NE(first, nullptr);
   first->onClick(nullptr, nullptr, "game_retry");
   frame();
-  LevelTwisted* second = runningLayer();
+  LevelTwisted* second = runningChild<LevelTwisted>();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(second->isTestCopy());
   second->onClick(nullptr, nullptr, "game_over");
   frame();
-  EXPECT_EQ(runningLayer(), layer);
+  EXPECT_EQ(runningChild<LevelTwisted>(), layer);
 }
 
 TEST_F(LevelEditor, TheFilePopupStandsAboveWallMarkers) {
@@ -501,13 +489,8 @@ TEST_F(LevelChooser, EditLevelOpensTheEditorOnThatLevel) {
   click("num_2");
   click("edit_level");
   frame();
-  auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
-  ASSERT_NE(scene, nullptr);
-  LevelTwisted* editor = nullptr;
-  cocos2d::CCObject* child = nullptr;
-  CCARRAY_FOREACH(scene->getContent()->getChildren(), child) {
-    if (auto* l = dynamic_cast<LevelTwisted*>(child)) editor = l;
-  }
+  ASSERT_NE(dynamic_cast<ScaledScene*>(director->getRunningScene()), nullptr);
+  LevelTwisted* editor = runningChild<LevelTwisted>();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->isEditing());
   EXPECT_EQ(editor->getLevelName(), "level2");

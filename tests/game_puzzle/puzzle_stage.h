@@ -12,6 +12,7 @@
 #include "menu/MenuLayer.h"
 #include "menu/ScaledScene.h"
 #include "puzzle_fixture.h"
+#include "tests/game_support/game_stage.h"
 
 namespace puzzle_test {
 
@@ -89,6 +90,13 @@ class PuzzleStage : public DataFolderTest {
     down(column + 0.5f, row + 0.5f);
     move(x, y);
     up();
+  }
+
+  // The last child of type T in the running scene's content; null when no scaled scene runs.
+  template <class T>
+  T* runningChild() {
+    auto* scene = dynamic_cast<ScaledScene*>(director->getRunningScene());
+    return scene ? game_support::lastChildOfType<T>(scene->getContent()) : nullptr;
   }
 
   std::string hudText(const char* id) { return nodeText(hud->findNodeById(id)); }

@@ -77,6 +77,11 @@ class VolumeKeys : public menu_test::MenuStage {
     frame();
     volume = dynamic_cast<ScaledScene::VolumeLayer*>(menuScene->getContent()->getChildren()->objectAtIndex(0));
   }
+  // The engine's volume outlives the test; a failed assertion must not hand a lowered one to the next.
+  void TearDown() override {
+    CocosDenshion::SimpleAudioEngine::sharedEngine()->setVolume(1.0f);
+    MenuStage::TearDown();
+  }
   std::string shown() {
     CCNode* label = volume->getChildByTag(ScaledScene::VolumeLayer::kLabelTag);
     return label ? dynamic_cast<CCLabelTTF*>(label)->getString() : "";
@@ -120,7 +125,6 @@ TEST_F(VolumeKeys, TheVolumeIsTheEnginesAndCarriesIntoTheNextScene) {
   EXPECT_FLOAT_EQ(volume->getVolume(), 0.5f);
   key(kTypeVolumeUpClicked);
   EXPECT_EQ(shown(), "Volume: 60%");
-  volume->setVolume(1.0f);
 }
 
 TEST_F(VolumeKeys, AMenuLayerLetsTheVolumeKeysPass) {

@@ -128,7 +128,6 @@ TEST_F(Delegate, VariantLabelSpeaksThePlayersLanguage) {
   EXPECT_STREQ(nodeText(item), "V: Alternativ");
   delegate_.executeFromMenu(layer, "toggle_variant");
   EXPECT_STREQ(nodeText(item), "V: Original (de)");
-  getIniStore().languageSuffix.clear();
 }
 
 TEST_F(Delegate, FunctionsNobodyHandlesGoOnToTheOwner) {

@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                         }},
         StoredTableCase{"17 MiB",
                         [](const std::string& path, const std::string& table) {
-                          test_support::writeFile(path, table + std::string((17 << 20) - table.size(), '\0'));
+                          test_support::writeFile(path, table);
+                          std::filesystem::resize_file(path, 17 << 20);
                         }},
         StoredTableCase{"a folder holding the table",
                         [](const std::string& path, const std::string& table) {
