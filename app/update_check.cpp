@@ -130,10 +130,12 @@ bool checkNewVersion(std::string& have, std::string& found) {
   if (g_versionReplyReady.load(std::memory_order_acquire) == 0) return false;
   g_versionReplyReady.store(0, std::memory_order_relaxed);
   if (g_versionReply.empty() || g_versionReply[0] != '1') return false;
+  // Without a readable version after the '1' there is nothing to offer.
+  const uint32_t newest = leadingNumber(g_versionReply.c_str() + 1);
+  if (newest == 0) return false;
   char text[20];
   formatString20(text, "%u.%u", static_cast<unsigned>(g_exeVersion >> 16), static_cast<unsigned>(g_exeVersion & 0xFFFF));
   have = text;
-  uint32_t newest = leadingNumber(g_versionReply.c_str() + 1);
   formatString20(text, "%u.%u", static_cast<unsigned>(newest >> 16), static_cast<unsigned>(newest & 0xFFFF));
   found = text;
   return true;
