@@ -21,6 +21,10 @@ InstanceSlot& instanceSlot() {
   return *slot;
 }
 
+// Set on every request thread. A request thread never joins another one: two of them that finish at once and
+// send again would each wait for the other for good.
+thread_local bool t_onRequestThread = false;
+
 void complete(const Completion& completion, const std::shared_ptr<CTrackerResponse>& response) {
   if (!completion) return;
   try {
@@ -34,6 +38,7 @@ void complete(const Completion& completion, const std::shared_ptr<CTrackerRespon
 }  // namespace
 
 void CAsyncRequest::Run() {
+  t_onRequestThread = true;
   std::shared_ptr<CTrackerResponse> response;
   try {
     TransferOptions options;
@@ -145,7 +150,8 @@ void CRequestManager::OnRequestFinished(CAsyncRequest* request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_running.begin(); it != m_running.end(); ++it) {
       if (it->get() == request) {
-        // The thread cannot join itself: it is joined by the next caller that reaps finished requests.
+        // The thread cannot join itself: it is joined by the next caller that reaps finished requests (and is
+        // no request thread).
         m_finished.push_back(std::move(*it));
         m_running.erase(it);
         break;
@@ -164,12 +170,7 @@ void CRequestManager::OnRequestFinished(CAsyncRequest* request) {
 
 std::list<std::unique_ptr<CAsyncRequest>> CRequestManager::TakeFinishedLocked() {
   std::list<std::unique_ptr<CAsyncRequest>> taken;
-  const std::thread::id self = std::this_thread::get_id();
-  for (auto it = m_finished.begin(); it != m_finished.end();) {
-    auto next = std::next(it);
-    if ((*it)->thread.get_id() != self) taken.splice(taken.end(), m_finished, it);
-    it = next;
-  }
+  if (!t_onRequestThread) taken.swap(m_finished);
   return taken;
 }
 

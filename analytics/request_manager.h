@@ -34,7 +34,7 @@ struct CAsyncRequest {
 };
 
 // Runs at most kMaxRunning requests at once; the others wait in arrival order. Every request thread is
-// joined by the manager, at the latest when it is destroyed.
+// joined by the manager, at the latest when it is destroyed, and never from a request thread.
 class CRequestManager {
  public:
   static constexpr std::size_t kMaxRunning = 8;
@@ -73,8 +73,9 @@ class CRequestManager {
   // Starts a request that is already in the running list; called with m_mutex held. False when no thread
   // could be made, in which case the request has been moved to m_failedStarts.
   bool StartLocked(std::unique_ptr<CAsyncRequest>& slot);
-  // Takes the finished requests out for joining, except the calling thread's own: a request thread that sends
-  // again from its completion must not join itself; its request stays for the next caller or Stop. Needs m_mutex.
+  // Takes the finished requests out for joining, or none when called on a request thread (one that sends again
+  // from a completion): it would join itself, or another finished request thread that is joining it. They stay
+  // for the next caller that is no request thread, WaitIdle or Stop. Needs m_mutex.
   std::list<std::unique_ptr<CAsyncRequest>> TakeFinishedLocked();
   void JoinFinished(std::list<std::unique_ptr<CAsyncRequest>>& finished);
   // Takes the requests whose thread could not be made; they count as busy until CompleteFailedStarts has

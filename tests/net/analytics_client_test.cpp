@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -286,6 +288,71 @@ TEST_F(AnalyticsClient, FailedThreadStartsLoseNoQuery) {
   accounted.insert(stored.begin(), stored.end());
   EXPECT_EQ(accounted, events);
   EXPECT_GT(refused->load(), 0);
+}
+
+// A count that threads raise and others wait on; a wait gives up after ten seconds, so a schedule that never
+// comes about fails the test instead of hanging it.
+class Tally {
+ public:
+  void add() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_count;
+    }
+    m_changed.notify_all();
+  }
+  bool reaches(int count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_count >= count; });
+  }
+  int count() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_count;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int m_count = 0;
+};
+
+// Two request threads finish, each meets a waiting request whose thread cannot be made, and both failure
+// completions send again while both finished threads are still listed: neither may wait for the other.
+TEST(RequestManager, TwoFinishingThreadsThatSendAgainWaitForNoOtherRequestThread) {
+  NoProxy noProxy;
+  Tracker::initCurlGlobal();
+  const std::string url = "http://localhost:" + std::to_string(LoopbackServer::unusedPort()) + "/";
+  auto manager = std::make_unique<Tracker::CRequestManager>();
+  auto starts = std::make_shared<std::atomic<int>>(0);
+  manager->SetThreadStarter([starts](std::function<void()> body) {
+    // The first finisher's start of the 1st waiting request fails and that of the 2nd runs (the 8 are full
+    // again); the second finisher's start of the 3rd fails.
+    const int start = ++*starts;
+    if (start == 9 || start == 11) throw std::system_error(EAGAIN, std::generic_category());
+    return std::thread(std::move(body));
+  });
+  Tally finishing, heldRest, bothFailed, resent;
+  auto waitFor = [](Tally& gate) { return [&gate](const std::shared_ptr<CTrackerResponse>&) { gate.reaches(1); }; };
+  auto sendAgain = [&](const std::shared_ptr<CTrackerResponse>&) {
+    bothFailed.add();
+    if (!bothFailed.reaches(2)) return;  // both finished threads are now in the finished list
+    manager->AddRequest(url, false, [&](const std::shared_ptr<CTrackerResponse>&) { resent.add(); });
+  };
+
+  for (int i = 0; i < 2; ++i) manager->AddRequest(url, false, waitFor(finishing));
+  for (int i = 0; i < 6; ++i) manager->AddRequest(url, false, waitFor(heldRest));
+  manager->AddRequest(url, false, sendAgain);
+  manager->AddRequest(url, false, waitFor(heldRest));
+  manager->AddRequest(url, false, sendAgain);
+  ASSERT_EQ(manager->RunningCount(), 8u);
+  ASSERT_EQ(manager->WaitingCount(), 3u);
+
+  finishing.add();
+  EXPECT_TRUE(bothFailed.reaches(2));
+  heldRest.add();
+  EXPECT_TRUE(manager->WaitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(resent.count(), 2);
+  EXPECT_EQ(starts->load(), 13);
 }
 
 TEST_F(AnalyticsClient, SilentServerBlocksNothingAndShutdownKeepsTheQuery) {
