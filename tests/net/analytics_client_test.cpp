@@ -322,6 +322,7 @@ TEST(RequestManager, TwoFinishingThreadsThatSendAgainWaitForNoOtherRequestThread
   NoProxy noProxy;
   Tracker::initCurlGlobal();
   const std::string url = "http://localhost:" + std::to_string(LoopbackServer::unusedPort()) + "/";
+  Tally finishing, heldRest, bothFailed, resent;  // outlive the manager, which joins the threads that use them
   auto manager = std::make_unique<Tracker::CRequestManager>();
   auto starts = std::make_shared<std::atomic<int>>(0);
   manager->SetThreadStarter([starts](std::function<void()> body) {
@@ -331,7 +332,6 @@ TEST(RequestManager, TwoFinishingThreadsThatSendAgainWaitForNoOtherRequestThread
     if (start == 9 || start == 11) throw std::system_error(EAGAIN, std::generic_category());
     return std::thread(std::move(body));
   });
-  Tally finishing, heldRest, bothFailed, resent;
   auto waitFor = [](Tally& gate) { return [&gate](const std::shared_ptr<CTrackerResponse>&) { gate.reaches(1); }; };
   auto sendAgain = [&](const std::shared_ptr<CTrackerResponse>&) {
     bothFailed.add();
