@@ -70,9 +70,9 @@ bool isTemporaryName(std::string_view name) {
 
 // Whether name in the folder dirFd is (still) the file open as fd.
 bool namesFile(int dirFd, const char* name, int fd) {
-  struct stat open {}, named {};
-  return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // Takes the lock that a writer holds on its temporary file from its creation until the rename, so that the
