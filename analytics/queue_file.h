@@ -32,7 +32,8 @@ bool isResendableLine(std::string_view line);
 std::vector<std::string> parseQueueFile(std::string_view content);
 
 // Moves the file aside (atomically, so appends during the resend start a new file), reads at most
-// kMaxQueueReadBytes of it and deletes it. Empty when there was no file.
+// kMaxQueueReadBytes of it and deletes it. Whatever is not a regular file at the name it is moved to is first
+// moved aside (".unreadable"), and so is a file whose reading fails. Empty when no file was taken and read.
 std::optional<std::string> takeQueueFile(const std::string& path);
 
 namespace detail {

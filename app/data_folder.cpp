@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <set>
 
 #include "os/atomic_file.h"
+#include "os/move_aside.h"
 #include "os/private_folder.h"
+#include "os/read_file.h"
 #include "os/regular_file.h"
 #include "os/unique_fd.h"
 #include "os/user_data_root.h"
@@ -53,45 +57,66 @@ Stored openStored(const std::string& path, size_t maxSize, os::UniqueFd& file, s
   return Stored::Readable;
 }
 
+// The largest size a file's reader accepts: the cap for files read whole, none for those read by their start.
+size_t readLimit(DataFileRead readBack) { return readBack == DataFileRead::Whole ? kMaxDataFileSize : SIZE_MAX; }
+
+// Paths of data files whose last read in this run failed part-way. Their reader took them for missing; such
+// a file is kept aside like any other unreadable one before its name is written again.
+std::mutex g_failedReadsMutex;
+std::set<std::string> g_failedReads;
+
+void noteRead(const std::string& path, bool failed) {
+  std::lock_guard<std::mutex> lock(g_failedReadsMutex);
+  if (failed)
+    g_failedReads.insert(path);
+  else
+    g_failedReads.erase(path);
+}
+
+bool lastReadFailed(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_failedReadsMutex);
+  return g_failedReads.count(path) > 0;
+}
+
 // A file that is there but cannot be read would otherwise read as missing and be replaced by what the program
 // writes next; the player's data in it goes to a free name beside it instead. False when it had to move and
 // could not, so nothing may be written over it.
-bool keepUnreadableAside(const std::string& folder, const std::string& name) {
+bool keepUnreadableAside(const std::string& folder, const std::string& name, DataFileRead readBack) {
+  const std::string path = folder + name;
   os::UniqueFd file;
   size_t size = 0;
-  if (openStored(folder + name, kMaxDataFileSize, file, size) != Stored::Unreadable) return true;
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    std::string aside = name + ".unreadable";
-    if (attempt > 1) aside += "-" + std::to_string(attempt);
-    if (os::renameWithoutReplacing(folder + name, folder + aside)) {
-      std::fprintf(stderr, "%s%s could not be read; it is kept as %s\n", folder.c_str(), name.c_str(),
-                   aside.c_str());
-      return true;
-    }
-    if (errno != EEXIST) return false;
+  const Stored stored = openStored(path, readLimit(readBack), file, size);
+  if (stored == Stored::Readable && !lastReadFailed(path)) return true;
+  if (stored != Stored::Missing) {
+    const std::optional<std::string> aside = os::moveAside(path);
+    if (!aside) return false;
+    std::fprintf(stderr, "%s could not be read; it is kept as %s\n", path.c_str(), aside->c_str());
   }
-  return false;
+  noteRead(path, false);  // what the name holds from now on has not been read
+  return true;
 }
 
 // The data folder's file name opened as openStored opens it; Missing when the name or the folder is unusable.
-Stored openNamed(const std::string& name, size_t maxSize, os::UniqueFd& file, size_t& size) {
+// path is the file's path.
+Stored openNamed(const std::string& name, size_t maxSize, os::UniqueFd& file, size_t& size, std::string& path) {
   if (!isBareFileName(name)) return Stored::Missing;
   const std::string folder = usableFolder();
   if (folder.empty()) return Stored::Missing;
-  return openStored(folder + name, maxSize, file, size);
+  path = folder + name;
+  return openStored(path, maxSize, file, size);
 }
 
-// Reads up to count bytes from the start of an open file into bytes (fewer when the file is shorter).
-void readStart(int fd, std::string& bytes, size_t count) {
-  bytes.resize(count);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bytes.resize(done);
+// Reads count bytes (fewer when the file is shorter) from the start of the data folder's file name. False
+// (bytes empty) when it is not Readable within maxSize or a read fails.
+bool readNamed(const std::string& name, size_t maxSize, size_t count, std::string& bytes) {
+  bytes.clear();
+  os::UniqueFd file;
+  size_t size = 0;
+  std::string path;
+  if (openNamed(name, maxSize, file, size, path) != Stored::Readable) return false;
+  const bool read = os::readUpTo(file.get(), std::min(size, count), bytes);
+  noteRead(path, !read);
+  return read;
 }
 
 }  // namespace
@@ -103,28 +128,19 @@ std::string getDataFolder() {
 
 bool isDataFolderUsable() { return !usableFolder().empty(); }
 
-bool writeDataFile(const std::string& name, const void* data, size_t size) {
+bool writeDataFile(const std::string& name, const void* data, size_t size, DataFileRead readBack) {
   if (!isBareFileName(name)) return false;
   const std::string folder = usableFolder();
-  return !folder.empty() && keepUnreadableAside(folder, name) && os::writeFileAtomically(folder + name, data, size);
+  return !folder.empty() && keepUnreadableAside(folder, name, readBack) &&
+         os::writeFileAtomically(folder + name, data, size);
 }
 
 bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize) {
-  bytes.clear();
-  os::UniqueFd file;
-  size_t size = 0;
-  if (openNamed(name, maxSize, file, size) != Stored::Readable) return false;
-  readStart(file.get(), bytes, size);
-  return true;
+  return readNamed(name, maxSize, SIZE_MAX, bytes);
 }
 
 bool readDataFileStart(const std::string& name, std::string& bytes, size_t count) {
-  bytes.clear();
-  os::UniqueFd file;
-  size_t size = 0;
-  if (openNamed(name, SIZE_MAX, file, size) != Stored::Readable) return false;
-  readStart(file.get(), bytes, std::min(size, count));
-  return true;
+  return readNamed(name, readLimit(DataFileRead::Start), count, bytes);
 }
 
 void removeInterruptedWrites() {

@@ -26,7 +26,7 @@ void setSoundOn(bool on) {
   g_soundFlag = on ? 1 : 0;
   // The value in memory wins from now on, even when the write below fails.
   g_soundNotRead = false;
-  writeDataFile(kAudioFile, &g_soundFlag, 1);
+  writeDataFile(kAudioFile, &g_soundFlag, 1, DataFileRead::Start);
 }
 
 namespace sound_setting_detail {

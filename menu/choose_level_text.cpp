@@ -31,7 +31,9 @@ std::string readLevelText() {
   return isLevelText(line) ? line : std::string();
 }
 
-bool storeLevelText(const std::string& text) { return writeDataFile(kLevelFile, text.data(), text.size()); }
+bool storeLevelText(const std::string& text) {
+  return writeDataFile(kLevelFile, text.data(), text.size(), DataFileRead::Start);
+}
 
 bool appendLevelDigit(std::string& text, const char* function) {
   if (!function || std::strncmp(function, "num_", 4) != 0) return false;

@@ -4,7 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,20 +56,49 @@ bool parseDecimal(std::string_view text, long long limit, long long& value) {
   return true;
 }
 
-// The process that made the temporary file name, or 0 when name is not one of ours.
-pid_t writerOfTemporaryName(std::string_view name) {
+// Whether name is one of writeFileAtomically's temporary names: <name>.tmp-<pid>-<number>. The pid is there
+// for people looking into the folder; whether the file is left over is told by its lock alone.
+bool isTemporaryName(std::string_view name) {
   const std::string_view::size_type mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark == 0) return 0;
+  if (mark == std::string_view::npos || mark == 0) return false;
   const std::string_view rest = name.substr(mark + sizeof kTemporaryMark - 1);
   const std::string_view::size_type dash = rest.find('-');
   long long pid = 0, number = 0;
-  if (dash == std::string_view::npos || !parseDecimal(rest.substr(0, dash), INT_MAX, pid) ||
-      !parseDecimal(rest.substr(dash + 1), UINT_MAX, number))
-    return 0;
-  return static_cast<pid_t>(pid);
+  return dash != std::string_view::npos && parseDecimal(rest.substr(0, dash), INT_MAX, pid) && pid > 0 &&
+         parseDecimal(rest.substr(dash + 1), UINT_MAX, number);
 }
 
-bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+// Whether name in the folder dirFd is (still) the file open as fd.
+bool namesFile(int dirFd, const char* name, int fd) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Takes the lock that a writer holds on its temporary file from its creation until the rename, so that the
+// clean-up at any start, in whatever process it runs, leaves the file alone. False when a clean-up removed
+// the new file before it was locked: it is no longer in the folder and must not be written.
+bool lockForWriting(int fd, const std::string& temporary) {
+  int locked = 0;
+  do locked = ::flock(fd, LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  // A file system without locks: no clean-up can lock the file either, so none removes it.
+  if (locked != 0) return true;
+  return namesFile(AT_FDCWD, temporary.c_str(), fd);
+}
+
+// Removes the temporary file name of the folder dirFd when no writer holds it. The lock is taken without
+// waiting: a held one means a write in progress. Holding it, the name is checked to still be the locked file
+// (its writer may have renamed it meanwhile) and removed before the lock is let go, so a writer that created
+// the file but had not locked it yet finds it gone and starts over under another name.
+void removeIfUnlocked(int dirFd, const char* name) {
+  struct stat st {};
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+  UniqueFd file(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  if (namesFile(dirFd, name, file.get())) ::unlinkat(dirFd, name, 0);
+}
 
 }  // namespace
 
@@ -90,12 +119,7 @@ void removeLeftoverTemporaryFiles(const std::string& folder) {
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t writer = writerOfTemporaryName(entry->d_name);
-    // pid 0 would ask about our own process group; such a name is none of ours anyway.
-    if (writer <= 0 || writer == ::getpid() || isRunning(writer)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    ::unlinkat(dirFd, entry->d_name, 0);
+    if (isTemporaryName(entry->d_name)) removeIfUnlocked(dirFd, entry->d_name);
   }
   ::closedir(dir);
 }
@@ -104,15 +128,19 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
   if (path.empty() || path.back() == '/' || (size > 0 && !data)) return false;
   static std::atomic<unsigned> counter{0};
   std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  UniqueFd file;
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
     temporary = temporaryName(path, counter++);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
+    file = UniqueFd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.valid() && errno != EEXIST) return false;
+    if (file.valid() && !lockForWriting(file.get(), temporary)) file.close();
   }
-  if (fd < 0) return false;
-  UniqueFd file(fd);
-  bool ok = writeAll(file.get(), static_cast<const unsigned char*>(data), size) && ::fsync(file.get()) == 0;
+  if (!file.valid()) return false;
+  // The lock belongs to the open file, not to one descriptor: a second descriptor keeps it past the close
+  // below (whose result tells whether everything was written) until the rename is done.
+  UniqueFd lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+  bool ok = lock.valid() && writeAll(file.get(), static_cast<const unsigned char*>(data), size) &&
+            ::fsync(file.get()) == 0;
   ok = file.close() && ok;
   if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
     // Make the rename itself durable; failing here does not undo a completed replacement.

@@ -1,10 +1,14 @@
 // The data folder, its files and the sound setting, on real folders under a per-test XDG_DATA_HOME.
 #include "app/data_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,6 +17,7 @@
 #include "app/sound_setting.h"
 #include "os/atomic_file.h"
 #include "os/private_folder.h"
+#include "os/unique_fd.h"
 #include "os/user_data_root.h"
 #include "test_support.h"
 
@@ -210,18 +215,63 @@ TEST_F(DataFolder, KeptAsideFilesAreNeverReplaced) {
   EXPECT_EQ(readFile(path + ".unreadable-3/inside"), "third");
 }
 
-TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
-  pid_t child = 0;
-  ASSERT_NO_FATAL_FAILURE(test_support::endedProcessId(child));
-  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+// A child process that holds an exclusive flock on a file until the object goes, as a writer in another copy
+// of the program (maybe in a pid namespace of its own) holds its temporary file.
+class LockingChild {
+ public:
+  explicit LockingChild(const std::string& path) {
+    int ready[2], release[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      if (::write(ready[1], &locked, 1) != 1) ::_exit(1);
+      char end;
+      while (::read(release[0], &end, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 0;
+    locked_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 1;
+    ::close(ready[0]);
+  }
+  ~LockingChild() {
+    if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  LockingChild(const LockingChild&) = delete;
+  LockingChild& operator=(const LockingChild&) = delete;
+  bool locked() const { return locked_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(DataFolder, StartRemovesTheTemporaryFilesNoWriterHolds) {
+  pid_t ended = 0;
+  ASSERT_NO_FATAL_FAILURE(test_support::endedProcessId(ended));
+  const std::string dead = std::to_string(ended), self = std::to_string(::getpid());
   const std::string parent = std::to_string(::getppid());
   const std::string f = getDataFolder();
-  for (const std::string& name : {"h-normal.tmp-" + dead + "-0", "username.tmp-" + dead + "-17", "level7.tmp-" + dead + "-3"})
+  // Unlocked, so whatever wrote them has ended, whether its pid is running now (reused) or not.
+  for (const std::string& name : {"h-normal.tmp-" + dead + "-0", "username.tmp-" + dead + "-17",
+                                  "level7.tmp-" + dead + "-3", "h-normal.tmp-" + self + "-1",
+                                  "h-normal.tmp-" + parent + "-2"})
     writeFile(f + name, "torn");
+  const std::string lockedByChild = "h-zen.tmp-" + dead + "-9", lockedHere = "username.tmp-" + dead + "-8";
   const std::set<std::string> kept = {
       "h-normal",
-      "h-normal.tmp-" + self + "-1",      // this process may be writing it
-      "h-normal.tmp-" + parent + "-2",    // a running process
+      lockedByChild,                      // being written by a process whose pid this one cannot see
+      lockedHere,                         // being written by this process
       "h-normal.tmp-" + dead,             // not the writer's pattern
       "h-normal.tmp--" + dead + "-1",
       "h-normal.tmp-" + dead + "-x",
@@ -232,16 +282,70 @@ TEST_F(DataFolder, LeftoversOfEndedWritersAreRemovedAtStart) {
       "level.tmp-" + dead + "-5",         // a symlink
   };
   for (const std::string& name : kept) {
-    if (name.rfind("h-zen", 0) == 0)
+    if (name.rfind("h-zen.tmp-" + dead + "-4", 0) == 0)
       std::filesystem::create_directory(f + name);
     else if (name.rfind("level.", 0) == 0)
       std::filesystem::create_symlink(f + "h-normal", f + name);
     else
       writeFile(f + name, "x");
   }
+  LockingChild writer(f + lockedByChild);
+  ASSERT_TRUE(writer.locked());
+  ASSERT_NE(writer.pid(), ended);
+  os::UniqueFd ownWrite(::open((f + lockedHere).c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(ownWrite.get(), LOCK_EX), 0);
   removeInterruptedWrites();
   EXPECT_EQ(entries(folder()), kept);
 }
+
+// A read that fails part-way makes the file unreadable, for both readers; an interrupted one goes on.
+struct ReadFailureCase {
+  const char* what;
+  int error;
+  bool (*read)(std::string& bytes);
+  DataFileRead readBack;
+};
+void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.what; }
+
+class FailingRead : public DataFolder, public ::testing::WithParamInterface<ReadFailureCase> {};
+
+TEST_P(FailingRead, MakesTheFileUnreadableUnlessInterrupted) {
+  const ReadFailureCase& c = GetParam();
+  std::string stored;
+  for (int i = 0; i < 30; ++i) stored += "entry " + std::to_string(i) + "\n";
+  writeFile(getDataFolder() + "h-normal", stored);
+  std::string bytes = "old";
+  {
+    test_support::ScopedReadFailure failure(100, c.error);
+    const bool read = c.read(bytes);
+    if (c.error == EINTR) {
+      EXPECT_TRUE(read);
+      EXPECT_EQ(bytes, stored.substr(0, bytes.size()));
+      EXPECT_GT(bytes.size(), 100u);
+    } else {
+      EXPECT_FALSE(read) << "a failing read was taken for the end of the file";
+      EXPECT_TRUE(bytes.empty());
+    }
+  }
+  ASSERT_TRUE(writeDataFile("h-normal", "new", 3, c.readBack));
+  EXPECT_EQ(readFile(folder() + "h-normal"), "new");
+  if (c.error == EINTR)
+    EXPECT_EQ(entries(folder()), std::set<std::string>{"h-normal"});
+  else
+    EXPECT_EQ(readFile(folder() + "h-normal.unreadable"), stored) << "not kept aside whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, FailingRead,
+    ::testing::Values(
+        ReadFailureCase{"whole, I/O error", EIO, [](std::string& b) { return readDataFile("h-normal", b); },
+                        DataFileRead::Whole},
+        ReadFailureCase{"start, I/O error", EIO, [](std::string& b) { return readDataFileStart("h-normal", b, 200); },
+                        DataFileRead::Start},
+        ReadFailureCase{"whole, interrupted", EINTR, [](std::string& b) { return readDataFile("h-normal", b); },
+                        DataFileRead::Whole},
+        ReadFailureCase{"start, interrupted", EINTR,
+                        [](std::string& b) { return readDataFileStart("h-normal", b, 200); }, DataFileRead::Start}));
 
 TEST_F(DataFolder, ReadsTheStartOfAFileWhateverItsSize) {
   getDataFolder();

@@ -2,10 +2,14 @@
 // Fixtures shared by the foundation tests: temporary folders, environment overrides, files and ZIP images.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "os/message_box.h"
+#include "os/read_file.h"
 
 namespace test_support {
 
@@ -110,6 +115,35 @@ inline std::optional<std::string> readFile(const std::string& path) {
   out << in.rdbuf();
   return out.str();
 }
+
+// For the scope, every read that os::readUpTo makes from a file position of `at` or beyond fails with error,
+// and reads before it stop there. An EINTR comes once only; the reads go on after it.
+class ScopedReadFailure {
+ public:
+  ScopedReadFailure(off_t at, int error) {
+    at_ = at;
+    error_ = error;
+    interrupted_ = false;
+    os::setReadCallForTests(&failingRead);
+  }
+  ~ScopedReadFailure() { os::setReadCallForTests(nullptr); }
+  ScopedReadFailure(const ScopedReadFailure&) = delete;
+  ScopedReadFailure& operator=(const ScopedReadFailure&) = delete;
+
+ private:
+  static ssize_t failingRead(int fd, void* buffer, size_t count) {
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (position >= at_.load() && !(error_.load() == EINTR && interrupted_.exchange(true))) {
+      errno = error_.load();
+      return -1;
+    }
+    if (position < at_.load()) count = std::min(count, static_cast<size_t>(at_.load() - position));
+    return ::read(fd, buffer, count);
+  }
+  static inline std::atomic<off_t> at_{0};
+  static inline std::atomic<int> error_{0};
+  static inline std::atomic<bool> interrupted_{false};
+};
 
 // The id of a child that has exited and been reaped, so no process has that id now.
 inline void endedProcessId(pid_t& id) {

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <set>
@@ -248,6 +250,79 @@ TEST_F(AnalyticsClient, FifoInPlaceOfTheQueueFileStallsNothing) {
   struct stat info {};
   ASSERT_EQ(::lstat(queuePath().c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "not replaced by a regular file";
+}
+
+// Folders in the way of the queue file's take at start: at its own name (taken and left at the name it is
+// taken to) or at that name itself. Every name the take renames onto is cleared first, so the queue is sent.
+struct BlockedTakeCase {
+  const char* what;
+  std::vector<std::string> folders;  // suffixes of the queue file's name
+};
+void PrintTo(const BlockedTakeCase& c, std::ostream* os) { *os << c.what; }
+
+class BlockedQueueTake : public AnalyticsTest, public ::testing::WithParamInterface<BlockedTakeCase> {
+ protected:
+  // The contents of the marker files found anywhere in the folder.
+  std::multiset<std::string> markers() const {
+    std::multiset<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.path()))
+      if (entry.path().filename() == "marker") found.insert(*test_support::readFile(entry.path()));
+    return found;
+  }
+};
+
+TEST_P(BlockedQueueTake, QueuedLinesAreSentAtTheNextStart) {
+  std::multiset<std::string> made;
+  for (const std::string& suffix : GetParam().folders) {
+    std::filesystem::create_directory(queuePath() + suffix);
+    test_support::writeFile(queuePath() + suffix + "/marker", "folder" + suffix);
+    made.insert("folder" + suffix);
+  }
+  {
+    Tracker::CTracker& down = core(settingsFor(LoopbackServer::unusedPort()));
+    down.Log().View();  // its first connection check takes the queue; the view is stored
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(readQueue(), "v/1&date=" + kDate + "\n");
+    m_core.reset();
+  }
+  for (int start = 0; start < 2; ++start) {
+    LoopbackServer& s = server();
+    Tracker::CTracker& c = core();
+    c.Log().ResendFailed();
+    ASSERT_TRUE(idle());
+    const auto requests = s.requests();
+    const std::vector<std::string> expected =
+        start == 0 ? std::vector<std::string>{queryTarget("v/1&date=" + kDate)} : std::vector<std::string>{};
+    std::vector<std::string> targets;
+    for (const HttpRequest& request : requests) targets.push_back(request.target);
+    EXPECT_EQ(targets, expected) << "start " << start;
+    EXPECT_FALSE(queueExists());
+    m_core.reset();
+  }
+  EXPECT_EQ(markers(), made) << "what was in the way is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BlockedQueueTake,
+    ::testing::Values(BlockedTakeCase{"a folder at the queue file's name", {""}},
+                      BlockedTakeCase{"a folder where the queue is taken to", {".resend"}},
+                      BlockedTakeCase{"both", {"", ".resend"}}));
+
+// A queue file that cannot be read is kept whole rather than dropped or sent in part.
+TEST_F(AnalyticsClient, QueueFileWhoseReadFailsIsKeptAside) {
+  LoopbackServer& s = server();
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "e" + std::to_string(i) + "&date=" + kDate + "\n";
+  writeQueue(lines);
+  Tracker::CTracker& c = core();
+  {
+    test_support::ScopedReadFailure failure(100, EIO);
+    c.Log().ResendFailed();
+  }
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(s.requestCount(), 0u);
+  EXPECT_FALSE(queueExists());
+  EXPECT_EQ(test_support::readFile(queuePath() + ".resend.unreadable"), lines);
 }
 
 // A thread start that fails (the system's thread limit) is a failed attempt: retried, then stored. The start

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -118,6 +119,7 @@ TEST_F(HighscoreFiles, UnusableFolderWritesNothing) {
 struct StoredTableCase {
   const char* what;
   void (*make)(const std::string& path, const std::string& table);
+  off_t readFailsAt = -1;  // reads of the table fail (EIO) from this byte on
 };
 void PrintTo(const StoredTableCase& c, std::ostream* os) { *os << c.what; }
 
@@ -127,7 +129,13 @@ TEST_P(StoredTable, IsNeverLostToTheNextEntry) {
   const std::string nine = encodeHighscoreTable(tableOfScores({900, 800, 700, 600, 500, 400, 300, 200, 100}));
   GetParam().make(file("h-normal"), nine);
 
-  HighscoreTable table = readHighscoreTable("h-normal");
+  HighscoreTable table;
+  if (GetParam().readFailsAt >= 0) {
+    test_support::ScopedReadFailure failure(GetParam().readFailsAt, EIO);
+    table = readHighscoreTable("h-normal");
+  } else {
+    table = readHighscoreTable("h-normal");
+  }
   insertHighscore(table, makeHighscoreEntry("New", 2, 650));
   ASSERT_TRUE(writeHighscoreTable("h-normal", table));
 
@@ -160,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const std::string& path, const std::string& table) {
                           std::filesystem::create_directory(path);
                           test_support::writeFile(path + "/h-normal", table);
-                        }}));
+                        }},
+        StoredTableCase{"a read failing after three entries", &test_support::writeFile, 8 + 3 * 24}));
 
 TEST(HighscoreInsert, KeepsOrderAndTenEntries) {
   struct Case {
