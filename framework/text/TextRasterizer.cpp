@@ -64,15 +64,11 @@ long rangeWidth(const std::vector<Glyph>& g, size_t begin, size_t end) {
     return w;
 }
 
-// A break before glyph at (inside a paragraph) keeps closing punctuation off the start of the next line and
-// opening punctuation off the end of this one; the spaces the break swallows do not count.
-bool punctuationAllowsBreak(const std::vector<Glyph>& g, size_t begin, size_t end, size_t at) {
-    size_t before = at;
-    while (before > begin && isSpace(g[before - 1].codepoint)) --before;
-    if (before > begin && isOpeningPunctuation(g[before - 1].codepoint)) return false;
-    size_t after = at;
-    while (after < end && isSpace(g[after].codepoint)) ++after;
-    return after >= end || !isClosingPunctuation(g[after].codepoint);
+// A break before glyph at (0 < at, inside a paragraph that ends at end) keeps closing punctuation off the start
+// of the next line and opening punctuation off the end of this one.
+bool punctuationAllowsBreak(const std::vector<Glyph>& g, size_t end, size_t at) {
+    if (isOpeningPunctuation(g[at - 1].codepoint)) return false;
+    return at >= end || !isClosingPunctuation(g[at].codepoint);
 }
 
 void wrapParagraph(const std::vector<Glyph>& g, size_t begin, size_t end, long maxWidth, std::vector<Line>& lines) {
@@ -88,7 +84,7 @@ void wrapParagraph(const std::vector<Glyph>& g, size_t begin, size_t end, long m
         size_t lastAnyBreak = start;
         auto breakAt = [&](size_t at) {
             lastAnyBreak = at;
-            if (punctuationAllowsBreak(g, begin, end, at)) lastBreak = at;
+            if (punctuationAllowsBreak(g, end, at)) lastBreak = at;
         };
         long width = 0;
         size_t i = start;
