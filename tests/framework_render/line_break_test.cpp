@@ -51,7 +51,7 @@ TEST_P(LineBreak, PunctuationMovesWithItsNeighbour) {
     EXPECT_EQ(wrapTextLines(c.text, face, kSize, widthOf(face, c.firstLine)), c.lines);
 }
 
-// 一二三四五六 are six characters of one width; the punctuation is as wide in the Chinese font.
+// 一二三四五六 are six characters of one width, and the full-width marks are as wide in the Chinese font.
 INSTANTIATE_TEST_SUITE_P(
     Marks, LineBreak,
     ::testing::Values(
