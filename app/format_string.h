@@ -13,3 +13,7 @@ void formatString(char* buffer, const char* format, ...) __attribute__((format(p
 // as it is written. The result goes into a buffer of size bytes, always terminated, cut when it does not fit.
 // A translated text therefore can never make the program read arguments that do not exist.
 void formatTwoStrings(char* buffer, std::size_t size, const char* format, const char* first, const char* second);
+
+// The same for a text with one "%d" placeholder: the first "%d" becomes number in decimal, "%%" becomes "%",
+// every other '%' stays as it is written.
+void formatOneNumber(char* buffer, std::size_t size, const char* format, int number);

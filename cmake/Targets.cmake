@@ -22,7 +22,20 @@ function(brelloquin_library target folder)
   endif()
 endfunction()
 
-# brelloquin_test(<name> LABELS <labels> SOURCES <files> LINK <libs> [ENVIRONMENT <k=v>...])
+# What every test process gets in its environment: boxes (a resource that cannot be read, a question) go to
+# stderr, so no test ever waits for a click on a desktop whose X server can draw SDL's boxes. Set through
+# ENVIRONMENT_MODIFICATION, so that a test's own ENVIRONMENT stays a property of its own.
+set(BRELLOQUIN_TEST_ENVIRONMENT "BRELLOQUIN_DIALOGS=set:stderr")
+
+# brelloquin_discover_tests(<target> [PROPERTIES <name> <value>...])
+# Registers every case of a GoogleTest executable with ctest, each with the test environment above.
+function(brelloquin_discover_tests target)
+  cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT_MODIFICATION "${BRELLOQUIN_TEST_ENVIRONMENT}" ${ARG_PROPERTIES})
+endfunction()
+
+# brelloquin_test(<name> LABELS <labels> SOURCES <files> LINK <libs> [ENVIRONMENT <k=v>])
 # A GoogleTest executable whose cases are registered one by one with ctest.
 function(brelloquin_test name)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LINK;ENVIRONMENT" ${ARGN})
@@ -35,7 +48,7 @@ function(brelloquin_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  brelloquin_discover_tests(${name} PROPERTIES ${props})
 endfunction()
 
 # brelloquin_fuzzer(<name> SOURCES <files> LINK <libs>): a libFuzzer target, built with -DBRELLOQUIN_FUZZ=ON.

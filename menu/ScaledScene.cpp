@@ -1,10 +1,11 @@
 #include "menu/ScaledScene.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/SimpleAudioEngine.h"
 #include "app/ad_mode.h"
+#include "app/format_string.h"
+#include "app/ini_store.h"
 #include "framework/actions/CCActionInstant.h"
 #include "framework/actions/CCActionInterval.h"
 #include "framework/director/CCDirector.h"
@@ -16,6 +17,7 @@ using namespace cocos2d;
 namespace {
 constexpr float kVolumeStep = 0.1f;
 constexpr float kLabelLifetime = 1.0f;
+constexpr const char* kDefaultVolumeText = "Volume: %d%%";
 }  // namespace
 
 ScaledScene* ScaledScene::create() { return createNode<ScaledScene>(); }
@@ -59,15 +61,17 @@ void ScaledScene::VolumeLayer::setVolume(float volume) {
   CocosDenshion::SimpleAudioEngine::sharedEngine()->setVolume(volume);
   while (getChildByTag(kLabelTag)) removeChildByTag(kLabelTag, true);
 
-  char text[32];
-  std::snprintf(text, sizeof text, "Volume: %d%%", 10 * static_cast<int>(std::trunc(volume_ * 10 + 0.5f)));
+  // The text is a translation from game.ini: its one "%d" takes the percentage, nothing else is formatted.
+  char text[200];
+  formatOneNumber(text, sizeof text, getIniValue("localization", "volume", 0, kDefaultVolumeText),
+                  10 * static_cast<int>(std::trunc(volume_ * 10 + 0.5f)));
   // A black copy a few units down and left stands behind the label as its shadow.
   const struct {
     CCPoint position;
     bool shadow;
   } labels[] = {{CCPoint(320, 480), true}, {CCPoint(316, 484), false}};
   for (const auto& spec : labels) {
-    CCLabelTTF* label = CCLabelTTF::create(text, "Arial", 60);
+    CCLabelTTF* label = CCLabelTTF::create(text, kLabelFont, kLabelFontSize);
     if (!label) continue;
     label->setPosition(spec.position);
     if (spec.shadow) label->setColor(ccBLACK);

@@ -6,7 +6,8 @@
 
 class ScaledScene : public cocos2d::CCScene {
  public:
-  // Answers the volume keys with a short-lived "Volume: N%" label.
+  // Answers the volume keys with a short-lived label, "Volume: N%" in the player's language ([localization]
+  // "volume" of game.ini).
   class VolumeLayer : public cocos2d::CCLayer {
    public:
     static VolumeLayer* create();
@@ -18,8 +19,10 @@ class ScaledScene : public cocos2d::CCScene {
     bool keyVolumeUpClicked() override;
     bool keyVolumeDownClicked() override;
 
-    // The tag of the volume labels.
+    // The tag of the volume labels, and the font they are drawn in.
     static constexpr int kLabelTag = 1;
+    static constexpr const char* kLabelFont = "Arial";
+    static constexpr int kLabelFontSize = 60;
 
    private:
     float volume_ = 1.0f;

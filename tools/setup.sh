@@ -21,6 +21,9 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback
   # display-less test runs: virtual X server, synthetic input, screenshots
   xvfb xauth xdotool x11-apps imagemagick
+  # X core fonts, as every desktop has them: with them SDL draws its own message boxes, so the tests run
+  # where a box could wait for a click
+  fonts-urw-base35
 )
 
 missing=()

@@ -23,6 +23,29 @@ bool breaksAnywhere(uint32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Marks that close a phrase or clause: no line starts with one.
+bool isClosingPunctuation(uint32_t c) {
+    switch (c) {
+        case 0xFF0C: case 0x3002: case 0x3001: case 0xFF1B: case 0xFF1A: case 0xFF01: case 0xFF1F:  // ，。、；：！？
+        case 0xFF09: case 0x300D: case 0x300F: case 0x3011:                                        // ）」』】
+        case ',': case '.': case ';': case ':': case '!': case '?': case ')': case ']': case '}':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Marks that open a phrase: no line ends with one.
+bool isOpeningPunctuation(uint32_t c) {
+    switch (c) {
+        case 0xFF08: case 0x300C: case 0x300E: case 0x3010:  // （「『【
+        case '(': case '[': case '{':
+            return true;
+        default:
+            return false;
+    }
+}
+
 long advanceOf(FT_Face face, uint32_t codepoint) {
     if (!face) return 0;
     if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) != 0) return 0;
@@ -41,6 +64,13 @@ long rangeWidth(const std::vector<Glyph>& g, size_t begin, size_t end) {
     return w;
 }
 
+// A break before glyph at (0 < at, inside a paragraph that ends at end) keeps closing punctuation off the start
+// of the next line and opening punctuation off the end of this one.
+bool punctuationAllowsBreak(const std::vector<Glyph>& g, size_t end, size_t at) {
+    if (isOpeningPunctuation(g[at - 1].codepoint)) return false;
+    return at >= end || !isClosingPunctuation(g[at].codepoint);
+}
+
 void wrapParagraph(const std::vector<Glyph>& g, size_t begin, size_t end, long maxWidth, std::vector<Line>& lines) {
     size_t start = begin;
     while (true) {
@@ -48,21 +78,28 @@ void wrapParagraph(const std::vector<Glyph>& g, size_t begin, size_t end, long m
             lines.push_back(Line{start, end, rangeWidth(g, start, end)});
             return;
         }
+        // Where the line may end: lastBreak keeps the punctuation rules, lastAnyBreak is the fallback for a line
+        // that offers no such place (nothing but punctuation), so every line still takes at least one glyph.
         size_t lastBreak = start;
+        size_t lastAnyBreak = start;
+        auto breakAt = [&](size_t at) {
+            lastAnyBreak = at;
+            if (punctuationAllowsBreak(g, end, at)) lastBreak = at;
+        };
         long width = 0;
         size_t i = start;
         for (; i < end; ++i) {
             const uint32_t c = g[i].codepoint;
-            if (i > start && breaksAnywhere(c)) lastBreak = i;
+            if (i > start && breaksAnywhere(c)) breakAt(i);
             if (!isSpace(c) && width + g[i].advance > maxWidth && i > start) break;
             width += g[i].advance;
-            if (isSpace(c) || breaksAnywhere(c)) lastBreak = i + 1;
+            if (isSpace(c) || breaksAnywhere(c)) breakAt(i + 1);
         }
         if (i >= end) {
             lines.push_back(Line{start, end, rangeWidth(g, start, end)});
             return;
         }
-        const size_t cut = lastBreak > start ? lastBreak : i;
+        const size_t cut = lastBreak > start ? lastBreak : lastAnyBreak > start ? lastAnyBreak : i;
         lines.push_back(Line{start, cut, rangeWidth(g, start, cut)});
         start = cut;
         while (start < end && isSpace(g[start].codepoint)) ++start;
@@ -89,32 +126,57 @@ void blit(const FT_Bitmap& bm, int left, int top, TextBitmap& out) {
     }
 }
 
+struct Layout {
+    std::vector<Glyph> glyphs;
+    std::vector<Line> lines;
+};
+
+// The glyphs of the text at the pixel size (the face's size is set to it) and the lines they wrap into at the
+// width in pixels (0: only at line feeds).
+Layout layOut(const std::string& utf8, FT_Face face, int pixelSize, int width) {
+    Layout layout;
+    FontLibrary& fonts = FontLibrary::instance();
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    for (uint32_t cp : decodeUtf8(utf8)) {
+        if (cp == '\r') continue;
+        FT_Face f = cp == '\n' ? nullptr : fonts.faceForChar(face, cp);
+        if (f && f != face) FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
+        layout.glyphs.push_back(Glyph{cp, f, cp == '\n' ? 0 : advanceOf(f, cp)});
+    }
+    const long maxWidth = static_cast<long>(std::min(width, kMaxBitmapSide)) * 64;
+    size_t begin = 0;
+    for (size_t i = 0; i <= layout.glyphs.size(); ++i) {
+        if (i == layout.glyphs.size() || layout.glyphs[i].codepoint == '\n') {
+            wrapParagraph(layout.glyphs, begin, i, maxWidth, layout.lines);
+            begin = i + 1;
+        }
+    }
+    return layout;
+}
+
 }  // namespace
+
+std::vector<std::string> wrapTextLines(const std::string& utf8, FT_Face face, int pixelSize, int width) {
+    std::vector<std::string> texts;
+    if (utf8.empty() || !face || pixelSize <= 0) return texts;
+    const Layout layout = layOut(utf8, face, std::min(pixelSize, 2048), width);
+    for (const Line& line : layout.lines) {
+        size_t end = line.end;
+        while (end > line.begin && isSpace(layout.glyphs[end - 1].codepoint)) --end;
+        std::string text;
+        for (size_t i = line.begin; i < end; ++i) appendUtf8(text, layout.glyphs[i].codepoint);
+        texts.push_back(text);
+    }
+    return texts;
+}
 
 TextBitmap rasterizeText(const std::string& utf8, FT_Face face, int pixelSize, const TextBox& box) {
     TextBitmap out;
     if (utf8.empty() || !face || pixelSize <= 0) return out;
     pixelSize = std::min(pixelSize, 2048);
-    FontLibrary& fonts = FontLibrary::instance();
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-
-    std::vector<Glyph> glyphs;
-    for (uint32_t cp : decodeUtf8(utf8)) {
-        if (cp == '\r') continue;
-        FT_Face f = cp == '\n' ? nullptr : fonts.faceForChar(face, cp);
-        if (f && f != face) FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
-        glyphs.push_back(Glyph{cp, f, cp == '\n' ? 0 : advanceOf(f, cp)});
-    }
-
-    std::vector<Line> lines;
-    const long maxWidth = static_cast<long>(std::min(box.width, kMaxBitmapSide)) * 64;
-    size_t begin = 0;
-    for (size_t i = 0; i <= glyphs.size(); ++i) {
-        if (i == glyphs.size() || glyphs[i].codepoint == '\n') {
-            wrapParagraph(glyphs, begin, i, maxWidth, lines);
-            begin = i + 1;
-        }
-    }
+    const Layout layout = layOut(utf8, face, pixelSize, box.width);
+    const std::vector<Glyph>& glyphs = layout.glyphs;
+    const std::vector<Line>& lines = layout.lines;
 
     const FT_Size_Metrics& m = face->size->metrics;
     const int ascent = static_cast<int>((m.ascender + 63) >> 6);

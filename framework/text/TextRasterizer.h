@@ -26,7 +26,16 @@ struct TextBox {
     int vAlign = 0;
 };
 
+// Lines wrap at spaces, and between any two characters of scripts written without spaces, but never so that a
+// line starts with closing punctuation (，。、；：！？）」』】 , . ; : ! ? ) ] }) or ends with opening punctuation
+// (（「『【 ( [ {): such a mark moves to the next line together with its neighbour. Only a line that offers no
+// other place breaks beside one.
+
 // pixelSize is the em height in pixels. An empty text gives an empty bitmap.
 TextBitmap rasterizeText(const std::string& utf8, FT_Face face, int pixelSize, const TextBox& box);
+
+// The lines rasterizeText draws for the text at a box width in pixels (0: only line feeds break), each without
+// its trailing spaces.
+std::vector<std::string> wrapTextLines(const std::string& utf8, FT_Face face, int pixelSize, int width);
 
 }  // namespace cocos2d

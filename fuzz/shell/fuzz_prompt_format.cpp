@@ -1,4 +1,5 @@
-// The update prompt's text comes from game.ini: any text formats within the buffer and stays terminated.
+// The update prompt's and the volume label's texts come from game.ini: any text formats within the buffer and
+// stays terminated.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char buffer[kFormatStringSize + 1];
   buffer[kFormatStringSize] = 'x';
   formatTwoStrings(buffer, kFormatStringSize, format.c_str(), "1.2", "1.0");
+  if (buffer[kFormatStringSize] != 'x' || std::strlen(buffer) >= kFormatStringSize) std::abort();
+  formatOneNumber(buffer, kFormatStringSize, format.c_str(), -2147483647 - 1);
   if (buffer[kFormatStringSize] != 'x' || std::strlen(buffer) >= kFormatStringSize) std::abort();
   return 0;
 }

@@ -7,7 +7,9 @@
 #include <regex>
 #include <sstream>
 
+#include "app/format_string.h"
 #include "app/variant_toggle.h"
+#include "menu/ScaledScene.h"
 #include "menu/menu_section.h"
 
 namespace data_check {
@@ -374,22 +376,33 @@ Problems DataChecker::rawText() {
 
 Problems DataChecker::texts() {
   Problems out;
-  for (const char* key : {"new_version", "new_version_title", "sound_on", "sound_off"}) {
+  for (const char* key : {"new_version", "new_version_title", "sound_on", "sound_off", "volume"}) {
     for (const char* lang : {"", ".de", ".zh"}) {
       const std::string* v = raw("localization", std::string(key) + lang, 0);
       if (!v || v->empty()) {
         out.push_back(std::string("[localization] ") + key + lang + " is missing");
         continue;
       }
-      if (std::string(key) == "new_version") {
+      // The texts with placeholders: the update prompt's two versions, the volume label's percentage.
+      struct Placeholders {
+        char conversion;
+        size_t count;
+        const char* countWord;
+      };
+      const std::map<std::string, Placeholders> placeholders = {{"new_version", {'s', 2, "two"}},
+                                                                {"volume", {'d', 1, "one"}}};
+      if (const auto wanted = placeholders.find(key); wanted != placeholders.end()) {
+        const auto [conversion, expected, expectedWord] = wanted->second;
         size_t count = 0;
         for (size_t at = v->find('%'); at != std::string::npos; at = v->find('%', at + 2)) {
-          if (at + 1 < v->size() && (*v)[at + 1] == 's')
+          if (at + 1 < v->size() && (*v)[at + 1] == conversion)
             ++count;
           else if (at + 1 >= v->size() || (*v)[at + 1] != '%')
             out.push_back(std::string("[localization] ") + key + lang + " has a stray %");
         }
-        if (count != 2) out.push_back(std::string("[localization] ") + key + lang + " needs exactly two %s");
+        if (count != expected)
+          out.push_back(std::string("[localization] ") + key + lang + " needs exactly " + expectedWord + " %" +
+                        conversion);
       }
       const std::string font = std::string(lang) == ".zh" ? "droid_fallback.ttf" : "scifly.ttf";
       requireFile(font, "[localization]", out);
@@ -742,6 +755,19 @@ Problems DataChecker::textFit() {
         placed("[" + g + "] bottle_full_text(" + std::to_string(t) + ")" + suffix + " \"" + *text + "\"", wonPanels,
                320, 480, boxAround(320, 480, measured.width, measured.height, {0.5f, 0.5f}));
       }
+    }
+
+    // The volume label and its shadow, centred at (316, 484) and (320, 480) in the label font at its widest
+    // percentage, over whatever scene is showing.
+    {
+      const std::string* format = value("localization", "volume", 0, lang);
+      char text[200];
+      formatOneNumber(text, sizeof text, format ? format->c_str() : "Volume: %d%%", 100);
+      const TextSize measured =
+          measure_(ScaledScene::VolumeLayer::kLabelFont, ScaledScene::VolumeLayer::kLabelFontSize, text, 0);
+      for (const auto& [x, y] : {std::pair{316.0f, 484.0f}, std::pair{320.0f, 480.0f}})
+        placed(std::string("[localization] volume") + suffix + " \"" + text + "\"", {}, x, y,
+               boxAround(x, y, measured.width, measured.height, {0.5f, 0.5f}));
     }
   }
   return out;

@@ -127,6 +127,41 @@ TEST_F(VolumeKeys, TheVolumeIsTheEnginesAndCarriesIntoTheNextScene) {
   EXPECT_EQ(shown(), "Volume: 60%");
 }
 
+// The label's text is the [localization] "volume" text of the player's language with the percentage in its
+// "%d"; a translation can never make the label format anything else.
+struct VolumeTextCase {
+  const char* language;
+  const char* ini;
+  const char* shown;
+};
+void PrintTo(const VolumeTextCase& c, std::ostream* os) { *os << '"' << c.language << "\" " << c.ini; }
+
+class VolumeText : public VolumeKeys, public ::testing::WithParamInterface<VolumeTextCase> {};
+
+TEST_P(VolumeText, ComesFromGameIniInThePlayersLanguage) {
+  ASSERT_NE(volume, nullptr);
+  gameIni(std::string("[localization]\n") + GetParam().ini);
+  getIniStore().languageSuffix = GetParam().language;
+  volume->setVolume(1.0f);
+  key(kTypeVolumeDownClicked);
+  getIniStore().languageSuffix.clear();
+  EXPECT_EQ(shown(), GetParam().shown);
+}
+
+const char* const kVolumeTexts = "volume=Volume: %d%%\nvolume.de=Lautst\xc3\xa4rke: %d %%\nvolume.zh=\xe9\x9f\xb3\xe9\x87\x8f\xef\xbc\x9a%d%%\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, VolumeText,
+    ::testing::Values(VolumeTextCase{"", kVolumeTexts, "Volume: 90%"},
+                      VolumeTextCase{".en", kVolumeTexts, "Volume: 90%"},
+                      VolumeTextCase{".de", kVolumeTexts, "Lautst\xc3\xa4rke: 90 %"},
+                      VolumeTextCase{".zh", kVolumeTexts, "\xe9\x9f\xb3\xe9\x87\x8f\xef\xbc\x9a" "90%"},
+                      // Without the key the English text stands.
+                      VolumeTextCase{".de", "sound_on=Ton: an\n", "Volume: 90%"},
+                      // Hostile translations: other conversions stay as written, only the first %d is filled.
+                      VolumeTextCase{"", "volume=%s%n%x %d %d %p%\n", "%s%n%x 90 %d %p%"},
+                      VolumeTextCase{"", "volume=%%d %s\n", "%d %s"}));
+
 TEST_F(VolumeKeys, AMenuLayerLetsTheVolumeKeysPass) {
   gameIni("[m]\npos(1)=0,0\nfunction()=x\n");
   menuScene->getContent()->addChild(MenuLayer::create("m", nullptr));
