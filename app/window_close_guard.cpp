@@ -12,8 +12,6 @@ void clearWindowCloseGuard(IWindowCloseGuard* guard) {
   if (g_guard == guard) g_guard = nullptr;
 }
 
-IWindowCloseGuard* getWindowCloseGuard() { return g_guard; }
-
 void requestWindowClose() {
   if (g_guard && g_guard->holdWindowClose()) return;
   cocos2d::CCDirector::sharedDirector()->end();

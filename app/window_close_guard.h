@@ -15,7 +15,6 @@ class IWindowCloseGuard {
 void setWindowCloseGuard(IWindowCloseGuard* guard);
 // Clears the guard when it is this one.
 void clearWindowCloseGuard(IWindowCloseGuard* guard);
-IWindowCloseGuard* getWindowCloseGuard();
 
 // The window's close request: the guard's turn first, else the director ends.
 void requestWindowClose();

@@ -719,11 +719,15 @@ void LevelTwisted::leaveEditor(bool quit) {
     finishLeaving();
 }
 
-void LevelTwisted::askBeforeLeaving() {
+MenuLayer* LevelTwisted::openLeaveQuestion() const {
   MenuLayer* open = getOpenPopup();
-  if (open && open->getSection() == kLeavePopup) return;
+  return open && open->getSection() == kLeavePopup ? open : nullptr;
+}
+
+void LevelTwisted::askBeforeLeaving() {
+  if (openLeaveQuestion()) return;
   // Any other popup of the editor gives way: the question is answered first, and alone.
-  while ((open = getOpenPopup())) open->removeFromParentAndCleanup(true);
+  while (MenuLayer* open = getOpenPopup()) open->removeFromParentAndCleanup(true);
   // Without the question in game.ini the editor leaves as it did before it asked.
   if (!openPopup(kLeavePopup, kPopupZ)) finishLeaving();
 }
@@ -741,8 +745,9 @@ void LevelTwisted::finishLeaving() {
 
 bool LevelTwisted::holdWindowClose() {
   if (!hasUnsavedChanges()) return false;
-  // Over a test play the question is asked in the editor.
-  if (!isRunning()) CCDirector::sharedDirector()->popScene();
+  // Over a test play the question is asked in the editor (once: a second close before the editor is back finds
+  // the question already there).
+  if (!isRunning() && !openLeaveQuestion()) CCDirector::sharedDirector()->popScene();
   leaveEditor(true);
   return true;
 }

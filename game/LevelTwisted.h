@@ -111,8 +111,8 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   void selectBlock(int n);
   void selectConnection(int n);
   void updateColourButtons(MenuLayer* layer);
-  // Whether saving now would write something else than the level file read or last written by the editor
-  // (a change undone by hand is none).
+  // Whether saving now would write other text than saving would have written when the editor opened the level,
+  // or wrote when it last saved it (a change undone by hand is none).
   bool hasUnsavedChanges() const;
 
   // For the owner and tests.
@@ -150,6 +150,7 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   void leaveEditor(bool quit);
   void askBeforeLeaving();
   void finishLeaving();
+  MenuLayer* openLeaveQuestion() const;
   bool saveEdits();
   PuzzleBoard boardView() const;
   cocos2d::CCPoint squaresOf(cocos2d::CCTouch* touch);

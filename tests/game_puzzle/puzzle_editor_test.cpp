@@ -631,6 +631,7 @@ TEST_F(LeavingTheEditor, ClosingTheWindowDuringATestPlayAsksInTheEditor) {
   frame();
   ASSERT_NE(runningChild<LevelTwisted>(), layer);
   requestWindowClose();
+  requestWindowClose();  // a second close before the next frame
   frame();
   EXPECT_FALSE(director->hasEnded());
   EXPECT_EQ(director->getRunningScene(), editorScene);
