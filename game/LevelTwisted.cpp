@@ -41,6 +41,7 @@ constexpr float kTilePulseScale = 0.6f;
 constexpr float kBlockScale = 1.0f;
 constexpr float kBlockPulseScale = 0.8f;
 constexpr size_t kLevelNumberOffset = 5;  // "level" before the number
+constexpr char kLeavePopup[] = "popup_editor_leave";
 
 CCTexture2D* textureOfSection(const char* section) {
   const char* image = getIniValue(section, "image", 0, "");
@@ -183,11 +184,18 @@ LevelTwisted::LevelTwisted(const char* name, MenuLayer* hud, bool editing)
     : levelName_(name ? name : ""), hud_(hud), random_(Random::initialSeed()), editing_(editing) {
   if (!levelName_.empty()) loadLevel(levelName_.c_str());
   if (hud_) hud_->setClickCallback(this);
-  if (editing_) setEditorPage(0);
+  if (editing_) {
+    setEditorPage(0);
+    savedText_ = formatLevelFile(level_, levelName_);
+    setWindowCloseGuard(this);
+  }
   addReloadListener(this);
 }
 
-LevelTwisted::~LevelTwisted() { removeReloadListener(this); }
+LevelTwisted::~LevelTwisted() {
+  clearWindowCloseGuard(this);
+  removeReloadListener(this);
+}
 
 LevelTwisted* LevelTwisted::create(const char* name, MenuLayer* hud, bool editing) {
   return createNode<LevelTwisted>(name, hud, editing);
@@ -589,7 +597,7 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
 
   if (std::strcmp(function, "game_over") == 0) {
     if (editing_) {
-      if (CCScene* chooser = ChooseLevelScene::create()) director->replaceScene(chooser);
+      leaveEditor(false);
     } else if (testCopy_) {
       removeClickedLayer(layer);
       director->popScene();
@@ -636,10 +644,19 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
 
   if (std::strcmp(function, "save_level") == 0) {
     // The file popup gives way to the answer, so the player sees whether the level reached the disk.
-    const bool saved = saveLevel(level_, levelName_.c_str());
-    if (!saved) std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    const bool saved = saveEdits();
     removeClickedLayer(layer);
     openPopup(saved ? "popup_level_saved" : "popup_level_not_saved", kPopupZ);
+  } else if (std::strcmp(function, "save_and_leave") == 0) {
+    if (saveEdits()) {
+      finishLeaving();
+    } else {
+      // The work is not on the disk: the editor stays, and says so.
+      removeClickedLayer(layer);
+      openPopup("popup_level_not_saved", kPopupZ);
+    }
+  } else if (std::strcmp(function, "leave_unsaved") == 0) {
+    finishLeaving();
   } else if (std::strncmp(function, "tile", 4) == 0) {
     selectTile(std::atoi(function + 4));
   } else if (std::strncmp(function, "block", 5) == 0) {
@@ -677,6 +694,62 @@ void LevelTwisted::onClick(MenuLayer* layer, CCObject*, const char* function) {
   } else if (std::strncmp(function, "ch_", 3) == 0) {
     if (stepColourEntry(level_, function + 3)) updateColourButtons(layer);
   }
+}
+
+// ---- Leaving the editor ----
+
+bool LevelTwisted::hasUnsavedChanges() const {
+  return editing_ && formatLevelFile(level_, levelName_) != savedText_;
+}
+
+bool LevelTwisted::saveEdits() {
+  if (!saveLevel(level_, levelName_.c_str())) {
+    std::fprintf(stderr, "level %s could not be saved\n", levelName_.c_str());
+    return false;
+  }
+  savedText_ = formatLevelFile(level_, levelName_);
+  return true;
+}
+
+void LevelTwisted::leaveEditor(bool quit) {
+  leaveQuits_ = quit;
+  if (hasUnsavedChanges())
+    askBeforeLeaving();
+  else
+    finishLeaving();
+}
+
+MenuLayer* LevelTwisted::openLeaveQuestion() const {
+  MenuLayer* open = getOpenPopup();
+  return open && open->getSection() == kLeavePopup ? open : nullptr;
+}
+
+void LevelTwisted::askBeforeLeaving() {
+  if (openLeaveQuestion()) return;
+  // Any other popup of the editor gives way: the question is answered first, and alone.
+  while (MenuLayer* open = getOpenPopup()) open->removeFromParentAndCleanup(true);
+  // Without the question in game.ini the editor leaves as it did before it asked.
+  if (!openPopup(kLeavePopup, kPopupZ)) finishLeaving();
+}
+
+void LevelTwisted::finishLeaving() {
+  CCDirector* director = CCDirector::sharedDirector();
+  if (leaveQuits_) {
+    clearWindowCloseGuard(this);
+    director->end();
+  } else if (CCScene* chooser = ChooseLevelScene::create()) {
+    clearWindowCloseGuard(this);
+    director->replaceScene(chooser);
+  }
+}
+
+bool LevelTwisted::holdWindowClose() {
+  if (!hasUnsavedChanges()) return false;
+  // Over a test play the question is asked in the editor (once: a second close before the editor is back finds
+  // the question already there).
+  if (!isRunning() && !openLeaveQuestion()) CCDirector::sharedDirector()->popScene();
+  leaveEditor(true);
+  return true;
 }
 
 // ---- Editor ----

@@ -1,12 +1,14 @@
 #pragma once
 // The puzzle levels' game layer: a board of 8 x 9 squares with stones that the player slides one square at a time;
 // stones of a kind linked through their marks form groups that are glued or resolved. Created with editing set it
-// is the level editor, which edits the level record square by square and saves it as a level file.
+// is the level editor, which edits the level record square by square and saves it as a level file; leaving it
+// (or closing the window) with changes not yet saved asks first whether to save them.
 
 #include <string>
 
 #include "app/menu_function.h"
 #include "app/reload_registry.h"
+#include "app/window_close_guard.h"
 #include "framework/nodes/CCLayer.h"
 #include "framework/sprites/CCSprite.h"
 #include "game/Random.h"
@@ -15,7 +17,7 @@
 
 class MenuLayer;
 
-class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnReload {
+class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnReload, public IWindowCloseGuard {
  public:
   // A stone sprite; its overlay, connection mark and move-limit label are children found by tag.
   class Stone : public cocos2d::CCSprite {
@@ -87,6 +89,9 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   void onClick(MenuLayer* layer, cocos2d::CCObject* sender, const char* function) override;
   // A reload rebuilds the HUD from game.ini: its labels and the editor's buttons are shown as they stand again.
   void onReload() override;
+  // The editor with unsaved changes asks before the game ends (over a test play, it returns to the editor
+  // first); otherwise, and in play, the window closes at once.
+  bool holdWindowClose() override;
 
   // Board.
   void buildBoard();
@@ -106,6 +111,9 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   void selectBlock(int n);
   void selectConnection(int n);
   void updateColourButtons(MenuLayer* layer);
+  // Whether saving now would write other text than saving would have written when the editor opened the level,
+  // or wrote when it last saved it (a change undone by hand is none).
+  bool hasUnsavedChanges() const;
 
   // For the owner and tests.
   const LevelData& getLevel() const { return level_; }
@@ -137,6 +145,13 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   void removeClickedLayer(MenuLayer* layer);
   void runTestPlay(bool replace);
   void replaceWithGame(const std::string& name);
+  // The editor's ways out: back to the level chooser, or (when the window was closed) the end of the game.
+  // With unsaved changes the first asks whether to save them.
+  void leaveEditor(bool quit);
+  void askBeforeLeaving();
+  void finishLeaving();
+  MenuLayer* openLeaveQuestion() const;
+  bool saveEdits();
   PuzzleBoard boardView() const;
   cocos2d::CCPoint squaresOf(cocos2d::CCTouch* touch);
   void setSelectionButtons(const char* format, int count, int selected, float scale, float pulseScale);
@@ -164,4 +179,6 @@ class LevelTwisted : public cocos2d::CCLayer, public IClickCallback, public IOnR
   int connectionSelection_ = 0;
   bool wallPaint_ = false;
   bool hudStale_ = false;
+  std::string savedText_;     // the level file text as last read or written by the editor
+  bool leaveQuits_ = false;   // the open leave question came from closing the window
 };

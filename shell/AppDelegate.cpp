@@ -14,6 +14,7 @@
 #include "app/play_sample.h"
 #include "app/update_check.h"
 #include "app/variant_toggle.h"
+#include "app/window_close_guard.h"
 #include "framework/director/CCDirector.h"
 #include "framework/platform/CCEGLView.h"
 #include "menu/MenuLayer.h"
@@ -111,6 +112,8 @@ void AppDelegate::frameUpdate(float dt) {
 }
 
 bool AppDelegate::quitRequested() { return takeQuitRequest(); }
+
+void AppDelegate::windowCloseRequested() { requestWindowClose(); }
 
 bool AppDelegate::executeFromMenu(MenuLayer* layer, const char* function) {
   if (!function) return false;

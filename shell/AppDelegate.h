@@ -17,6 +17,8 @@ class AppDelegate : public cocos2d::CCApplication, public IMenuFunction {
   void frameUpdate(float dt) override;
   // Only while a quit request or an update reply waits, or the sound output is still running.
   bool frameUpdateNeeded() override;
+  // Closing the window lets the window-close guard (the editor with unsaved work) ask first.
+  void windowCloseRequested() override;
 
   bool executeFromMenu(MenuLayer* layer, const char* function) override;
   const char* getLabel(const char* function) override;

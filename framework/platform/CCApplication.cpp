@@ -24,6 +24,8 @@ CCApplication* CCApplication::sharedApplication() { return s_sharedApplication; 
 
 void CCApplication::setAnimationInterval(double interval) { m_dAnimationInterval = interval; }
 
+void CCApplication::windowCloseRequested() { CCDirector::sharedDirector()->end(); }
+
 ccLanguageType CCApplication::getCurrentLanguage()
 {
     switch (os::systemLanguage()) {

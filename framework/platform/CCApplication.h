@@ -29,6 +29,10 @@ public:
     // skip idle frames; the default keeps every frame.
     virtual bool frameUpdateNeeded() { return true; }
 
+    // The player asked to close the window. The default ends the director; an application may first let the
+    // running game ask the player (it then ends the director itself, or not at all).
+    virtual void windowCloseRequested();
+
     void setAnimationInterval(double interval) override;
     double getAnimationInterval() const { return m_dAnimationInterval; }
     // The user's locale language: English, German, Chinese, else kLanguageOther.

@@ -203,13 +203,19 @@ void CCEGLView::handleEvent(const SDL_Event& event) {
             }
             render::Renderer::instance().invalidate();
             break;
-        case SDL_WINDOWEVENT_CLOSE: CCDirector::sharedDirector()->end(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // The application may let the game ask first (unsaved work); see GlWindow for why SDL_QUIT does not
+            // follow this event.
+            if (CCApplication* app = CCApplication::sharedApplication()) app->windowCloseRequested();
+            else CCDirector::sharedDirector()->end();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN: render::Renderer::instance().invalidate(); break;
         default: break;
         }
         break;
+    // A request to end at once (a signal that reached SDL, the session ending): no question asked.
     case SDL_QUIT: CCDirector::sharedDirector()->end(); break;
     default: break;
     }

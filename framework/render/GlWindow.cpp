@@ -10,6 +10,9 @@
 namespace cocos2d::render {
 
 std::unique_ptr<GlWindow> GlWindow::create(int width, int height, const std::string& title) {
+    // Closing the window is only its close event, which the game may answer with a question; SDL would
+    // otherwise follow it with SDL_QUIT, which ends the game at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
         return nullptr;

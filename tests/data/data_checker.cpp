@@ -80,20 +80,23 @@ const char* const kFixedMenus[] = {"menu_intro",         "menu_main",          "
                                    "menu_game",          "popup_level_won",    "popup_game_over",
                                    "popup_exit_to_main", "popup_level_info",   "popup_level_lost",
                                    "popup_edit_options", "popup_editor_file",
-                                   "popup_level_saved",  "popup_level_not_saved"};
+                                   "popup_level_saved",  "popup_level_not_saved", "popup_editor_leave"};
 
 // Popups and HUDs whose clicks end in a game layer (bottle, trouble or puzzle).
 const std::set<std::string> kGamePopups = {"menu_game",         "menu_editor",       "popup_level_won",
                                            "popup_game_over",   "popup_exit_to_main", "popup_level_info",
-                                           "popup_level_lost",  "popup_edit_options", "popup_editor_file"};
-const std::set<std::string> kEditorSections = {"menu_editor", "popup_edit_options", "popup_editor_file"};
+                                           "popup_level_lost",  "popup_edit_options", "popup_editor_file",
+                                           "popup_editor_leave"};
+const std::set<std::string> kEditorSections = {"menu_editor", "popup_edit_options", "popup_editor_file",
+                                               "popup_editor_leave"};
 
 const std::set<std::string> kBuiltIn = {"exit",          "close_menu",          "toggle_sound", "url_store",
                                         "test_highscore", "test_highscore_entry", "run_test",    "choose_level",
                                         "toggle_variant"};
 const std::set<std::string> kGameLayer = {"ask_main", "undo", "next_level", "game_over", "game_retry"};
 const std::set<std::string> kEditor = {"editor_file", "game_test",    "save_level",   "edit_tile",   "edit_moves",
-                                       "edit_conn",   "edit_pattern", "edit_options", "save_options"};
+                                       "edit_conn",   "edit_pattern", "edit_options", "save_options",
+                                       "save_and_leave", "leave_unsaved"};
 
 const std::regex kColourStep("ch_[1-6]_[bw][01]?");
 

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/e2e/window_close_request.h"
+
 namespace e2e {
 
 namespace {
@@ -213,6 +215,10 @@ void GameProcess::windowSize(int& width, int& height) const {
 void GameProcess::minimise() const {
   if (window_.empty()) return;
   runTool(kTool + "xprop -id " + window_ + " -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN");
+}
+
+void GameProcess::closeWindow() const {
+  if (!window_.empty()) sendWindowCloseRequest(std::stoul(window_));
 }
 
 void screenSize(int& width, int& height) {

@@ -56,6 +56,8 @@ class GameProcess {
   // Marks the window hidden the way a window manager does when the player minimises it (the test's X server
   // runs none); the game then stops drawing.
   void minimise() const;
+  // Asks the window to close, as a window manager's close button does.
+  void closeWindow() const;
   Screenshot screenshot() const;
   // Waits until two screenshots taken apart match (transitions and fades are over).
   Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

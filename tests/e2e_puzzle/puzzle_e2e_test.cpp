@@ -1,6 +1,7 @@
 // The puzzle levels the way a player reaches them: main menu, the level chooser's keypad, a level, the editor.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 #include "tests/e2e/game_process.h"
@@ -26,6 +27,10 @@ constexpr Point kChooserEdit{190, 230};
 constexpr Point kEditorFile{604, 774};
 constexpr Point kFileSave{320, 520};
 constexpr Point kFileClose{320, 372};
+constexpr Point kTileZero{36, 812};
+constexpr Point kCornerSquare{40, 40};
+constexpr Point kLeaveSave{320, 445};
+constexpr Point kLeaveStay{320, 297};
 
 class Puzzles : public ::testing::Test {
  protected:
@@ -44,6 +49,23 @@ class Puzzles : public ::testing::Test {
     const Screenshot chooser = game.waitForStillScreen();
     EXPECT_GT(chooser.difference(main), 1.0) << "the puzzle button did not open the chooser";
     return chooser;
+  }
+
+  // The editor on level 5, from the intro.
+  Screenshot openEditor() {
+    openChooser();
+    click(kChooserClear);
+    click(kChooserFive);
+    click(kChooserEdit);
+    return game.waitForStillScreen();
+  }
+  // A stone of kind 0 on the bottom left square, which level 5 leaves empty; the tile is deselected again, so
+  // that no button pulses.
+  Screenshot placeStone() {
+    click(kTileZero);
+    click(kCornerSquare);
+    click(kTileZero);
+    return game.waitForStillScreen();
   }
 
   // A data folder file once the game has written it (it writes in its next frame after a click).
@@ -100,6 +122,48 @@ TEST_F(Puzzles, TheEditorSavesTheLevelItOpened) {
   game.waitForStillScreen();
   EXPECT_EQ(game.dataFile("level"), std::optional<std::string>("5"));
   EXPECT_TRUE(game.running());
+}
+
+// Closing the window over unsaved edits asks first; the player may stay, or save and leave.
+TEST_F(Puzzles, ClosingTheWindowOverUnsavedEditsAsksFirst) {
+  const Screenshot opened = openEditor();
+  const Screenshot edited = placeStone();
+  EXPECT_GT(edited.difference(opened), 0.0) << "no stone placed";
+  game.closeWindow();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(game.running()) << "the game ended without asking";
+  const Screenshot asked = game.waitForStillScreen();
+  EXPECT_GT(asked.difference(edited), 5.0) << "no question on the screen";
+
+  click(kLeaveStay);
+  const Screenshot stayed = game.waitForStillScreen();
+  EXPECT_TRUE(game.running());
+  EXPECT_LT(stayed.difference(edited), 0.5) << "the editor is not back as it was";
+  EXPECT_FALSE(game.dataFile("level5").has_value());
+
+  game.closeWindow();
+  std::this_thread::sleep_for(500ms);
+  game.waitForStillScreen();
+  click(kLeaveSave);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+  const std::optional<std::string> file = game.dataFile("level5");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_NE(file->find("\ntype(8)= 0 "), std::string::npos) << *file;
+}
+
+TEST_F(Puzzles, ClosingTheWindowOfAnUneditedLevelEndsTheGame) {
+  openEditor();
+  game.closeWindow();
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+  EXPECT_FALSE(game.dataFile("level5").has_value());
+}
+
+TEST_F(Puzzles, AQuitSignalEndsTheGameOverUnsavedEdits) {
+  openEditor();
+  placeStone();
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+  EXPECT_FALSE(game.dataFile("level5").has_value());
 }
 
 }  // namespace

@@ -56,7 +56,12 @@ public:
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
     void frameUpdate(float) override {}
-    int background = 0, foreground = 0;
+    void windowCloseRequested() override {
+        ++closeRequests;
+        if (!holdClose) CCApplication::windowCloseRequested();
+    }
+    int background = 0, foreground = 0, closeRequests = 0;
+    bool holdClose = false;
 };
 
 class InputRoutingTest : public fixtures::RenderTest {
@@ -201,5 +206,31 @@ TEST_F(InputRoutingTest, MinimiseRestoreAndClose) {
     quit.type = SDL_QUIT;
     push(quit);
     CCDirector::sharedDirector()->mainLoop();
+    EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
+}
+
+// Closing the window asks the application, which may hold it (to ask the player); SDL_QUIT ends at once.
+TEST_F(InputRoutingTest, CloseAsksTheApplicationAndQuitEndsAtOnce) {
+    CCDirector* director = CCDirector::sharedDirector();
+    TestApp app;
+    app.holdClose = true;
+    window(SDL_WINDOWEVENT_CLOSE);
+    director->mainLoop();
+    EXPECT_EQ(app.closeRequests, 1);
+    EXPECT_FALSE(director->hasEnded()) << "the application held the close";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    director->mainLoop();
+    EXPECT_EQ(app.closeRequests, 1) << "SDL_QUIT is no close request";
+    EXPECT_TRUE(director->hasEnded());
+}
+
+TEST_F(InputRoutingTest, CloseEndsTheDirectorByDefault) {
+    TestApp app;
+    window(SDL_WINDOWEVENT_CLOSE);
+    CCDirector::sharedDirector()->mainLoop();
+    EXPECT_EQ(app.closeRequests, 1);
     EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/ini_store.h"
 #include "app/reload_registry.h"
+#include "app/window_close_guard.h"
+#include "framework/input/CCKeypadDispatcher.h"
 #include "framework/text/CCTextFieldTTF.h"
 #include "game/ChooseLevelScene.h"
 #include "game/GameScene.h"
@@ -375,6 +378,279 @@ TEST_F(LevelEditor, TestPlayNamesItselfInTheLevelLabel) {
   ASSERT_NE(testHud, nullptr);
   EXPECT_EQ(nodeText(testHud->findNodeById("level")), std::string(getIniValue("localization", "test_play", 0, "")));
   EXPECT_NE(nodeText(testHud->findNodeById("level")), std::string("///"));
+}
+
+// Leaving the editor with changes not yet saved asks first; the answer decides what reaches the file and where
+// the player goes. Without changes every way out leaves at once.
+class LeavingTheEditor : public LevelEditor {
+ protected:
+  enum class Way { Back, Escape, FileClose, WindowClose };
+  struct WayOut {
+    Way way;
+    const char* name;
+    const char* destination;  // where leaving takes the player
+  };
+  static constexpr WayOut kWaysOut[] = {{Way::Back, "Back button", "chooser"},
+                                        {Way::Escape, "Esc", "chooser"},
+                                        {Way::FileClose, "file popup: close editor", "chooser"},
+                                        {Way::WindowClose, "window closed", "ended"}};
+  static constexpr char kLevelText[] = "type(8)=0 . . . . . . .\n";
+
+  LevelTwisted* editLevel() {
+    edit(kLevelText);
+    original = readFile(dataPath("level3")).value_or("<none>");
+    return layer;
+  }
+  void placeStone() {
+    click("tile1");
+    down(2.5f, 0.5f);
+    up();
+  }
+  void press(MenuLayer* menu, const char* function) {
+    cocos2d::CCNode* item = menu ? menu->findNodeByFunction(function) : nullptr;
+    ASSERT_NE(item, nullptr) << function;
+    menu->onItemClicked(item);
+  }
+  void leave(Way way) {
+    switch (way) {
+      case Way::Back: press(hud, "game_over"); break;
+      case Way::Escape: director->getKeypadDispatcher()->dispatchKeypadMSG(1); break;
+      case Way::FileClose:
+        click("editor_file");
+        press(layer->getOpenPopup(), "game_over");
+        break;
+      case Way::WindowClose: requestWindowClose(); break;
+    }
+  }
+  MenuLayer* question() {
+    MenuLayer* popup = layer->getOpenPopup();
+    return popup && popup->getSection() == "popup_editor_leave" ? popup : nullptr;
+  }
+  // After a frame: "editor", "chooser" or "ended".
+  std::string whereAfterFrame() {
+    frame();
+    if (director->hasEnded()) return "ended";
+    if (dynamic_cast<ChooseLevelScene*>(director->getRunningScene())) return "chooser";
+    return runningChild<LevelTwisted>() == layer ? "editor" : "elsewhere";
+  }
+  std::string levelFile() { return readFile(dataPath("level3")).value_or("<none>"); }
+
+  std::string original;
+};
+
+TEST_F(LeavingTheEditor, EveryWayOutAsksAboutUnsavedChangesAndFollowsTheAnswer) {
+  struct Answer {
+    const char* name;
+    const char* function;  // the question's button; null: the back key
+    bool leaves;
+    bool writes;
+  };
+  const Answer answers[] = {{"save", "save_and_leave", true, true},
+                            {"don't save", "leave_unsaved", true, false},
+                            {"stay", "close_menu", false, false},
+                            {"Esc on the question", nullptr, false, false}};
+  for (const WayOut& out : kWaysOut) {
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(std::string(out.name) + ", " + answer.name);
+      editLevel();
+      placeStone();
+      leave(out.way);
+      MenuLayer* asked = question();
+      ASSERT_NE(asked, nullptr) << "no question";
+      EXPECT_EQ(whereAfterFrame(), "editor") << "left before the answer";
+      ASSERT_EQ(question(), asked);
+      EXPECT_EQ(levelFile(), original) << "written before the answer";
+
+      if (answer.function)
+        press(asked, answer.function);
+      else
+        director->getKeypadDispatcher()->dispatchKeypadMSG(1);
+      EXPECT_EQ(whereAfterFrame(), answer.leaves ? out.destination : "editor");
+      if (answer.writes) {
+        const std::string file = levelFile();
+        EXPECT_NE(file.find("type(8)= 0 . 1 . . . . .\n"), std::string::npos) << file;
+      } else {
+        EXPECT_EQ(levelFile(), original) << "the file is written only by saving";
+      }
+      if (!answer.leaves) {
+        EXPECT_EQ(layer->getOpenPopup(), nullptr) << "the question stays open";
+        EXPECT_EQ(layer->getLevel().cells[2][0].kind, 1) << "the editor keeps the change";
+      }
+    }
+  }
+}
+
+TEST_F(LeavingTheEditor, OnlyChangesToWhatSavingWritesAreAsked) {
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"pages and tools chosen",
+       [this] {
+         click("edit_moves");
+         click("block5");
+         click("edit_conn");
+         click("conn3");
+         click("edit_tile");
+         click("tile4");
+       },
+       false},
+      {"a stone painted and painted away again",
+       [this] {
+         placeStone();
+         click("tile8");
+         down(2.5f, 0.5f);
+         up();
+       },
+       false},
+      {"options confirmed as they were",
+       [this] {
+         click("edit_options");
+         click("save_options", layer->getOpenPopup());
+       },
+       false},
+      {"options opened and cancelled",
+       [this] {
+         click("edit_options");
+         press(layer->getOpenPopup(), "close_menu");
+       },
+       false},
+      {"a stone placed and saved from the file popup",
+       [this] {
+         placeStone();
+         click("editor_file");
+         click("save_level", layer->getOpenPopup());
+         frame();
+         layer->getOpenPopup()->removeFromParentAndCleanup(true);
+       },
+       false},
+      {"a stone placed", [this] { placeStone(); }, true},
+      {"a stone moved",
+       [this] {
+         down(0.5f, 0.5f);
+         move(1.5f, 0.5f);
+         up();
+       },
+       true},
+      {"a move limit",
+       [this] {
+         click("edit_moves");
+         click("block6");
+         down(0.5f, 0.5f);
+         up();
+       },
+       true},
+      {"a wall mark",
+       [this] {
+         click("edit_pattern");
+         down(4.5f, 4.5f);
+         up();
+       },
+       true},
+      {"the time limit",
+       [this] {
+         click("edit_options");
+         MenuLayer* options = layer->getOpenPopup();
+         dynamic_cast<cocos2d::CCLabelProtocol*>(options->findNodeById("time"))->setString("60");
+         click("save_options", options);
+       },
+       true},
+  };
+  for (const WayOut& out : kWaysOut) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(out.name) + ", " + c.name);
+      editLevel();
+      c.work();
+      const std::string before = levelFile();
+      leave(out.way);
+      EXPECT_EQ(question() != nullptr, c.asks);
+      EXPECT_EQ(whereAfterFrame(), c.asks ? "editor" : out.destination);
+      EXPECT_EQ(levelFile(), before) << "leaving wrote the file";
+    }
+  }
+}
+
+TEST_F(LeavingTheEditor, SaveThatCannotWriteStaysInTheEditorAndSaysSo) {
+  const std::string folder = dataPath("");
+  const std::string folderFile = folder.substr(0, folder.size() - 1);
+  for (const WayOut& out : kWaysOut) {
+    SCOPED_TRACE(out.name);
+    editLevel();
+    placeStone();
+    std::filesystem::remove_all(folderFile);
+    writeFile(folderFile, "not a folder");
+    leave(out.way);
+    press(question(), "save_and_leave");
+    EXPECT_EQ(whereAfterFrame(), "editor");
+    ASSERT_NE(layer->getOpenPopup(), nullptr);
+    EXPECT_EQ(layer->getOpenPopup()->getSection(), "popup_level_not_saved");
+    std::filesystem::remove(folderFile);
+    std::filesystem::create_directory(folderFile);
+    // Asked again, the save goes through.
+    press(layer->getOpenPopup(), "close_menu");
+    leave(out.way);
+    press(question(), "save_and_leave");
+    EXPECT_EQ(whereAfterFrame(), out.destination);
+    EXPECT_NE(levelFile().find("type(8)= 0 . 1 . . . . .\n"), std::string::npos);
+  }
+}
+
+// The question stands alone on top and is asked once; the last way out taken decides where leaving goes.
+TEST_F(LeavingTheEditor, ClosingTheWindowOverAnotherPopupOrTheQuestionAsksOnce) {
+  editLevel();
+  placeStone();
+  click("edit_options");
+  ASSERT_NE(layer->getOpenPopup(), nullptr);
+  requestWindowClose();
+  frame();
+  int popups = 0;
+  cocos2d::CCObject* child = nullptr;
+  CCARRAY_FOREACH(layer->getChildren(), child) { popups += dynamic_cast<MenuLayer*>(child) != nullptr; }
+  EXPECT_EQ(popups, 1);
+  ASSERT_NE(question(), nullptr);
+  press(question(), "close_menu");
+
+  leave(Way::Back);
+  MenuLayer* asked = question();
+  ASSERT_NE(asked, nullptr);
+  requestWindowClose();
+  EXPECT_EQ(question(), asked);
+  press(asked, "leave_unsaved");
+  EXPECT_EQ(whereAfterFrame(), "ended");
+  EXPECT_EQ(levelFile(), original);
+}
+
+TEST_F(LeavingTheEditor, ClosingTheWindowDuringATestPlayAsksInTheEditor) {
+  editLevel();
+  cocos2d::CCScene* editorScene = director->getRunningScene();
+  placeStone();
+  click("game_test");
+  frame();
+  ASSERT_NE(runningChild<LevelTwisted>(), layer);
+  requestWindowClose();
+  requestWindowClose();  // a second close before the next frame
+  frame();
+  EXPECT_FALSE(director->hasEnded());
+  EXPECT_EQ(director->getRunningScene(), editorScene);
+  ASSERT_NE(question(), nullptr);
+  press(question(), "save_and_leave");
+  EXPECT_EQ(whereAfterFrame(), "ended");
+  EXPECT_NE(levelFile().find("type(8)= 0 . 1 . . . . .\n"), std::string::npos);
+
+  // Without changes the test play closes at once, like a level.
+  editLevel();
+  click("game_test");
+  frame();
+  requestWindowClose();
+  frame();
+  EXPECT_TRUE(director->hasEnded());
+  play("type(8)=0 . . . . . . 1\n");
+  requestWindowClose();
+  frame();
+  EXPECT_TRUE(director->hasEnded());
 }
 
 class LevelChooser : public PuzzleStage {

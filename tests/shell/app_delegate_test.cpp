@@ -9,6 +9,7 @@
 #include "app/data_folder.h"
 #include "app/menu_function.h"
 #include "app/variant_toggle.h"
+#include "app/window_close_guard.h"
 #include "framework/input/CCIMEDispatcher.h"
 #include "framework/platform/CCEGLViewKeyMap.h"
 #include "framework/text/CCLabelTTF.h"
@@ -294,6 +295,24 @@ TEST_F(Delegate, QuitRequestEndsTheDirectorAtTheNextFrame) {
   frame();
   EXPECT_TRUE(director->hasEnded());
   EXPECT_FALSE(takeQuitRequest());
+}
+
+// Closing the window lets the guard (the editor with unsaved work) ask first; a quit signal ends at once.
+TEST_F(Delegate, ClosingTheWindowLetsTheGuardAskButAQuitRequestEndsAtOnce) {
+  struct Guard : IWindowCloseGuard {
+    bool holdWindowClose() override { return ++asked, true; }
+    int asked = 0;
+  } guard;
+  setWindowCloseGuard(&guard);
+  delegate_.windowCloseRequested();
+  frames(2);
+  EXPECT_EQ(guard.asked, 1);
+  EXPECT_FALSE(director->hasEnded()) << "the guard holds the close";
+  requestQuit(SIGTERM);
+  frames(2);
+  EXPECT_TRUE(director->hasEnded());
+  EXPECT_EQ(guard.asked, 1) << "a quit request asks nobody";
+  clearWindowCloseGuard(&guard);
 }
 
 TEST_F(Delegate, AsksForFramesOfAStillStageOnlyWhileAQuitRequestWaitsOrSoundIsOut) {
