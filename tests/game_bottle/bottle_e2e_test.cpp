@@ -23,9 +23,9 @@ constexpr uint32_t kSeed = 424242;
 using e2e::kEntryDone;
 using e2e::kEntryInput;
 using e2e::kIntroStart;
+using e2e::kMainOriginal;
 using Point = e2e::DesignPoint;
 
-constexpr Point kMainOriginal{320, 600};
 constexpr Point kHudExit{606, 826};
 constexpr Point kExitPopupExit{200, 380};
 
