@@ -1,10 +1,11 @@
 // The game against a bare SDL2 + GL program that opens the same window and draws one texture, both started as
 // fresh processes in the same run: time to the first drawn frame, resident memory once the main menu is up,
 // and the CPU use of both while they idle (the game on its main menu), all threads counted. Then the game's
-// CPU use while each kind of game waits behind its "Leave this game?" popup, and while a fresh board waits
-// for the player's first move.
+// CPU use while each kind of game waits behind its "Leave this game?" popup, and while a Classic board waits
+// for the player after a clear, before its hints start.
 // The harness first: Xlib's macros (None, Bool, Status) would break the headers it pulls in.
 #include "tests/e2e/game_process.h"
+#include "tests/game_bottle/seeded_deal.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -182,21 +184,23 @@ constexpr e2e::DesignPoint kLevelInfoStart{320, 235};
 constexpr auto kOpeningWait = 3s;
 // The popup's own opening animation, before the measured span.
 constexpr auto kPopupSettle = 2s;
-// An untouched board is measured from this long after it settled until kWaitingEnd, within the hint delay
-// (3 s unless game.ini sets it); a 2 s span resolves half a percent.
-constexpr auto kWaitingStart = 500ms;
-constexpr auto kWaitingEnd = 2500ms;
+// After a clear the board is measured from when its bricks have reached their bottles and the refill has
+// landed until just before its hints start (the shipped hint delay of the original game is 10 s).
+constexpr auto kWaitingStart = 4s;
+constexpr auto kWaitingEnd = 9s;
+// The original game's deal for this seed has a group to clear.
+constexpr uint32_t kSeed = 424242;
 
 // A kind of game as the player starts it from the main menu.
 struct Mode {
   const char* name;                       // the prefix of its counters
   std::vector<e2e::DesignPoint> buttons;  // from the main menu into the game, each pressed on a still screen
-  bool untouchedBoard;                    // whether its board waits for the player before hints start
+  bool clearsAGroup;                      // whether the player clears a group and the board then waits
 };
 
 const std::vector<Mode> kModes = {
     {"classic", {e2e::kMainOriginal}, true},
-    {"zen", {kMainZen}, true},
+    {"zen", {kMainZen}, false},
     {"trouble", {kMainTrouble}, false},
     // The first puzzle level, typed into the level chooser; its level-info popup is closed with its button.
     {"puzzle", {e2e::kMainPuzzles, e2e::kChooserClear, e2e::kChooserOne, e2e::kChooserGo, kLevelInfoStart}, false},
@@ -239,6 +243,17 @@ double colourSpread(const e2e::Screenshot& shot) {
   return largest;
 }
 
+// Double-clicks the seeded deal's first group; false when the deal has none.
+bool clearAGroup(const e2e::GameProcess& game) {
+  const seeded_deal::Dealt dealt = seeded_deal::dealOriginalGame(BRELLOQUIN_SOURCE_DIR "/resources/game.ini", kSeed);
+  const std::optional<seeded_deal::Group> group = seeded_deal::firstSmallGroup(dealt);
+  if (!group) return false;
+  const e2e::DesignPoint cell{group->cell.col * 80 + 40.0f, group->cell.row * 80 + 40.0f};
+  game.click(cell);
+  game.click(cell);
+  return true;
+}
+
 // Whether the "Leave this game?" popup came up between the two shots: the panel's plain stretch between its
 // question and its buttons now covers what was there.
 bool leavePopupOpened(const e2e::Screenshot& before, const e2e::Screenshot& after) {
@@ -274,7 +289,7 @@ void GameBehindLeavePopupCpu(benchmark::State& state) {
   for (auto _ : state) {
     for (const Mode& mode : kModes) {
       const std::string name = mode.name;
-      e2e::GameProcess game(kWindowArguments);
+      e2e::GameProcess game(kWindowArguments, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
       if (!openMainMenu(game)) {
         state.SkipWithError(("the main menu did not come up before " + name).c_str());
         return;
@@ -284,9 +299,13 @@ void GameBehindLeavePopupCpu(benchmark::State& state) {
         game.click(button);
         board = game.waitForStillScreen(kOpeningWait);
       }
-      const auto settled = Clock::now();
-      if (mode.untouchedBoard) {
-        std::this_thread::sleep_until(settled + kWaitingStart);
+      if (mode.clearsAGroup) {
+        const auto cleared = Clock::now();
+        if (!clearAGroup(game)) {
+          state.SkipWithError("the seed deals no group");
+          return;
+        }
+        std::this_thread::sleep_until(cleared + kWaitingStart);
         const CpuShare waiting = cpuShareOver(game.pid(), kWaitingEnd - kWaitingStart);
         state.counters[name + "_waiting_cpu_percent"] = waiting.process * 100;
         state.counters[name + "_waiting_main_thread_percent"] = waiting.mainThread * 100;
