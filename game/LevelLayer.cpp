@@ -1,7 +1,9 @@
 #include "game/LevelLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/ini_store.h"
 #include "app/play_sample.h"
@@ -23,6 +25,7 @@
 #include "game/ini_lookup.h"
 #include "game/layer_hud.h"
 #include "game/particle_cache.h"
+#include "game/rest_time.h"
 #include "menu/MenuLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/ScaledScene.h"
@@ -516,15 +519,40 @@ bool LevelLayer::isBoardStuck() const { return bottle::isBoardStuck(tagGrid(), r
 
 void LevelLayer::update(float dt) {
   if (hudStale_) refreshHud();
+  // Behind one of the layer's own popups the board stands still: no hints and no hint countdown (both go on
+  // once it closes); what is falling still lands and point bonuses still age.
+  const bool behindPopup = openPopupOf(this) != nullptr;
   doubleTapTimer_ -= dt;
   bottleFillTimer_ -= dt;
-  hintPhase_ += dt * 0.8f;
-  while (hintPhase_ >= 1.0f) hintPhase_ -= 1.0f;
-  if (hintTimer_ >= 0) hintTimer_ -= dt;
-  showHints();
+  if (!behindPopup) {
+    hintPhase_ = std::fmod(hintPhase_ + dt * 0.8f, 1.0f);
+    if (hintTimer_ >= 0) hintTimer_ -= dt;
+  }
+  showHints(!behindPopup);
   rollScoreLabel(dt);
   if (refillPending_ || falling_) settle(dt);
   agePointBonuses(dt);
+  getScheduler()->setUpdateRest(this, restSeconds(behindPopup));
+}
+
+float LevelLayer::restSeconds(bool behindPopup) const {
+  if (hudStale_ || held_ || swapTarget_ || refillPending_ || falling_) return 0;
+  if (scoreLabel_ && nodeText(scoreLabel_) != std::to_string(score_)) return 0;  // still rolling
+  RestTime rest;
+  rest.wakeAfter(doubleTapTimer_);
+  rest.wakeAfter(bottleFillTimer_);
+  for (int col = 0; col < kColumns; ++col)
+    for (int row = 0; row < kRows; ++row)
+      if (pointBonus_.at(col, row)) rest.wakeAfter(pointBonusTime_.at(col, row));
+  if (behindPopup) return rest.seconds();
+  if (hintTimer_ < 0) {
+    for (int row = 0; row < kRows; ++row)
+      for (int col = 0; col < kColumns; ++col)
+        if (grid_.at(col, row) && hinted_.at(col, row)) return 0;  // the hints wobble
+  } else {
+    rest.wakeAfter(hintTimer_);
+  }
+  return rest.seconds();
 }
 
 void LevelLayer::findHintedCells() {
@@ -536,8 +564,8 @@ void LevelLayer::findHintedCells() {
     for (int row = 0; row < kRows; ++row) hinted_.at(col, row) = bottle::clearableAt(tags, rules_, {col, row}) != 0;
 }
 
-void LevelLayer::showHints() {
-  const bool hinting = hintTimer_ < 0;
+void LevelLayer::showHints(bool allowed) {
+  const bool hinting = allowed && hintTimer_ < 0;
   if (hinting) findHintedCells();
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {

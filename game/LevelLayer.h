@@ -114,7 +114,11 @@ class LevelLayer : public cocos2d::CCLayer, public IClickCallback, public IOnRel
   bool wonTest();
   void dropHitComboBonus();
   void settle(float dt);
-  void showHints();
+  // Clearable bricks wobble once the hint timer has run out, when allowed; every other brick stands straight.
+  void showHints(bool allowed);
+  // How long the per-frame update has nothing to do: 0 while anything moves or rolls, else until the first
+  // countdown that matters runs out (kRestUntilWoken when none does).
+  float restSeconds(bool behindPopup) const;
   void findHintedCells();
   void rollScoreLabel(float dt);
   void agePointBonuses(float dt);

@@ -12,6 +12,7 @@
 #include "game/ini_lookup.h"
 #include "game/layer_hud.h"
 #include "game/particle_cache.h"
+#include "game/rest_time.h"
 #include "game/trouble_draws.h"
 #include "game/trouble_progress.h"
 #include "menu/MenuLayer.h"
@@ -263,22 +264,30 @@ bool LevelPuzzleTrouble::hasOpenPopup() const { return openPopupOf(this) != null
 
 void LevelPuzzleTrouble::update(float dt) {
   if (hudStale_) showHud();
-  // Behind a question such as "leave this game?" no brick drops, no combo changes and the game cannot end;
-  // what is already falling or clearing finishes.
+  // Behind a question such as "leave this game?" the board stands still: no brick drops, the combo and the
+  // warning light wait, and the game cannot end; what is already falling or clearing finishes.
   const bool waiting = hasOpenPopup();
   tapTimer_ -= dt;
   if (!waiting) {
     dropTimer_ -= dt;
     if (dropTimer_ < 0) dropBrick();
+    runWarningLight(dt);
   }
-  runWarningLight(dt);
-  rollScore(dt);
+  const bool rolling = rollScore(dt);
   if (!waiting) runComboTimers(dt);
-  removeFadedBricks();
-  applyGravity(!waiting);
-  clearSettledGroups();
-  fallBricks(dt);
+  bool changed = removeFadedBricks();
+  changed |= applyGravity(!waiting);
+  changed |= clearSettledGroups();
+  changed |= fallBricks(dt);
   agePointBonuses(dt);
+  // Once that has settled, nothing changes until the question is answered.
+  const bool still = waiting && !rolling && !changed && !hudStale_ && !heldSprite_ && !targetSprite_;
+  RestTime rest;
+  rest.wakeAfter(tapTimer_);
+  for (int col = 0; col < kColumns; ++col)
+    for (int row = 0; row < kRows; ++row)
+      if (pointBonusSprite_.at(col, row)) rest.wakeAfter(pointBonusTime_.at(col, row));
+  getScheduler()->setUpdateRest(this, still ? rest.seconds() : 0);
 }
 
 void LevelPuzzleTrouble::dropBrick() {
@@ -311,19 +320,24 @@ void LevelPuzzleTrouble::runWarningLight(float dt) {
   }
 }
 
-void LevelPuzzleTrouble::rollScore(float dt) {
-  scoreTickTimer_ -= dt;
-  if (scoreTickTimer_ >= 0) return;
-  scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
-  showLevel();  // a reload puts game.ini's text back
+bool LevelPuzzleTrouble::rollScore(float dt) {
   CCLabelProtocol* scoreLabel = hudLabel("score");
-  if (!scoreLabel) return;
   const std::string target = ccFormat("%d", score_);
-  const char* shownText = scoreLabel->getString();
-  const std::string shown = shownText ? shownText : "";
-  if (shown == target) return;
-  scoreLabel->setString(rollScoreText(shown, target).c_str());
-  playIniSample("audio", "score", 0);
+  const auto shownText = [scoreLabel] {
+    const char* text = scoreLabel ? scoreLabel->getString() : nullptr;
+    return std::string(text ? text : "");
+  };
+  scoreTickTimer_ -= dt;
+  if (scoreTickTimer_ < 0) {
+    scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
+    showLevel();  // a reload puts game.ini's text back
+    const std::string shown = shownText();
+    if (scoreLabel && shown != target) {
+      scoreLabel->setString(rollScoreText(shown, target).c_str());
+      playIniSample("audio", "score", 0);
+    }
+  }
+  return scoreLabel && shownText() != target;
 }
 
 void LevelPuzzleTrouble::runComboTimers(float dt) {
@@ -339,19 +353,22 @@ void LevelPuzzleTrouble::runComboTimers(float dt) {
   if (comboShowTimer_ < 0) removeMarkedChildren();
 }
 
-void LevelPuzzleTrouble::removeFadedBricks() {
+bool LevelPuzzleTrouble::removeFadedBricks() {
+  bool removed = false;
   // The spawn row too: a group member standing there would otherwise stay, faded, for good.
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kRows; ++row) {
       CCSprite* sprite = grid_.at(col, row);
       if (sprite && sprite->numberOfRunningActions() == 0 && sprite->getOpacity() < kDyingBelow) {
         killBrick(col, row, true, true);
+        removed = true;
       }
     }
   }
+  return removed;
 }
 
-void LevelPuzzleTrouble::applyGravity(bool endsGame) {
+bool LevelPuzzleTrouble::applyGravity(bool endsGame) {
   Board board = describeBoard();
   const GravityResult result = trouble::applyGravity(board);
   for (const Cell& cell : result.moved) {
@@ -363,9 +380,11 @@ void LevelPuzzleTrouble::applyGravity(bool endsGame) {
     if (MenuLayer* popup = MenuLayer::create("popup_game_over", this)) addChild(popup, 10);
   }
   if (result.firstFullColumn >= 0 && warningColumn_ < 0) warningColumn_ = result.firstFullColumn;
+  return !result.moved.empty();
 }
 
-void LevelPuzzleTrouble::fallBricks(float dt) {
+bool LevelPuzzleTrouble::fallBricks(float dt) {
+  bool moved = false;
   bool landed = false;
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kFieldRows; ++row) {
@@ -375,10 +394,12 @@ void LevelPuzzleTrouble::fallBricks(float dt) {
       if (sprite->getPositionY() == centre) continue;
       const FallStep step = fallToward(sprite->getPositionY(), centre, dt);
       sprite->setPositionY(step.y);
+      moved = true;
       if (step.arrived && (row == 0 || grid_.at(col, row - 1))) landed = true;
     }
   }
   if (landed && !landingSample_.empty()) playSample(landingSample_.c_str());
+  return moved;
 }
 
 void LevelPuzzleTrouble::agePointBonuses(float dt) {
@@ -496,8 +517,9 @@ int LevelPuzzleTrouble::killBrick(int col, int row, bool points, bool particles)
   return rules_.kind[type];
 }
 
-void LevelPuzzleTrouble::clearSettledGroups() {
+bool LevelPuzzleTrouble::clearSettledGroups() {
   // One description of the board serves every cell's group search until a clear changes the board.
+  bool cleared = false;
   Board board = describeBoard();
   for (int col = 0; col < kColumns; ++col) {
     for (int row = 0; row < kFieldRows; ++row) {
@@ -507,9 +529,11 @@ void LevelPuzzleTrouble::clearSettledGroups() {
       if (planResolve(board, rules_, {col, row}, false, false).source == ClearPlan::Nothing) continue;
       const int n = resolveAt(col, row, false, false);
       if (n > 0) scoreClear(n, col, row);
+      cleared = true;
       board = describeBoard();
     }
   }
+  return cleared;
 }
 
 void LevelPuzzleTrouble::scoreClear(int n, int col, int row) {

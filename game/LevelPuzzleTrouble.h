@@ -53,7 +53,8 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   int resolveAt(int col, int row, bool instant, bool withJokers);
   // 0 for nothing, -1 for a bonus brick, else the kind of the brick removed.
   int killBrick(int col, int row, bool points, bool particles);
-  void clearSettledGroups();
+  // Clears every group of steady bricks; whether it cleared any.
+  bool clearSettledGroups();
   bool showNextCombo();
   void removeMarkedChildren();
   void showFloatingPoints(int col, int row, int64_t points);
@@ -103,11 +104,13 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void removeNode(cocos2d::CCNode* node);
   void dropBrick();
   void runWarningLight(float dt);
-  void rollScore(float dt);
+  // Moves the score label a step toward the score; whether it still differs.
+  bool rollScore(float dt);
   void runComboTimers(float dt);
-  void removeFadedBricks();
-  void applyGravity(bool endsGame);
-  void fallBricks(float dt);
+  // Each returns whether it changed the board.
+  bool removeFadedBricks();
+  bool applyGravity(bool endsGame);
+  bool fallBricks(float dt);
   void agePointBonuses(float dt);
   trouble::BoardPoint touchPoint(cocos2d::CCTouch* touch) const;
 

@@ -8,6 +8,7 @@
 #include "app/variant_toggle.h"
 #include "framework/actions/CCActionInterval.h"
 #include "framework/director/CCDirector.h"
+#include "framework/director/CCScheduler.h"
 #include "framework/input/CCTouch.h"
 #include "framework/nodes/CCProtocols.h"
 #include "framework/text/CCLabelBMFont.h"
@@ -378,7 +379,11 @@ void LevelTwisted::update(float dt) {
     showHudState();
   }
   // Only this layer's own popups stop the clock: menu layers elsewhere (the editor's under a test play) do not.
-  if (editing_ || getOpenPopup()) return;
+  // With the clock stopped nothing here changes until the player does something.
+  if (editing_ || getOpenPopup()) {
+    getScheduler()->setUpdateRest(this, CCScheduler::kRestUntilWoken);
+    return;
+  }
   if (levelInfoPending_) {
     levelInfoPending_ = false;
     if (MenuLayer* info = openPopup("popup_level_info", kPopupZ)) {

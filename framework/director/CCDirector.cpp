@@ -232,6 +232,18 @@ bool CCDirector::isStageIdle() const
     return !m_pActionManager->hasActionsToStep() && !m_pScheduler->hasWorkBesides(m_pActionManager);
 }
 
+float CCDirector::secondsUntilBusy() const
+{
+    if (!isStageIdle()) return 0;
+    if (m_bInvalid || m_bPaused) return CCScheduler::kRestUntilWoken;
+    return m_pScheduler->secondsUntilWorkBesides(m_pActionManager);
+}
+
+void CCDirector::passIdleTime(float seconds)
+{
+    if (!m_bInvalid && !m_bPaused) m_pScheduler->passIdleTime(seconds);
+}
+
 void CCDirector::mainLoop() { mainLoop(computeDeltaTime()); }
 
 void CCDirector::mainLoop(float dt)

@@ -79,6 +79,11 @@ public:
     // (while animating and not paused) nothing scheduled and no action to step. Input between frames can
     // change the stage, so the loop runs a frame after input regardless.
     bool isStageIdle() const;
+    // Seconds until the stage has work when nothing else comes (input, say): 0 when it is not idle, the shortest
+    // rest left of a resting update, infinity when only input can change anything.
+    float secondsUntilBusy() const;
+    // The loop spent this long idle, drawing no frame: resting updates count it (not while paused or stopped).
+    void passIdleTime(float seconds);
 
     // One iteration with dt measured from the steady clock.
     void mainLoop();

@@ -60,18 +60,47 @@ bool CCScheduler::isUpdateScheduled(const CCObject* target) const
     return found != m_updateIndex.end() && !found->second->markedForDeletion;
 }
 
-bool CCScheduler::hasWorkBesides(const CCObject* target) const
+void CCScheduler::setUpdateRest(const CCObject* target, float seconds)
 {
-    const auto updates = [target](const UpdateEntry* entry) {
-        return entry->target != target && !entry->paused && !entry->markedForDeletion;
-    };
-    if (std::any_of(m_updates.begin(), m_updates.end(), updates)) return true;
-    if (std::any_of(m_pendingUpdates.begin(), m_pendingUpdates.end(), updates)) return true;
-    return std::any_of(m_timerTargets.begin(), m_timerTargets.end(), [](const TimerTarget* timerTarget) {
+    auto found = m_updateIndex.find(target);
+    if (found == m_updateIndex.end()) return;
+    found->second->restLeft = seconds > 0 ? seconds : 0;
+}
+
+float CCScheduler::updateRestLeft(const CCObject* target) const
+{
+    auto found = m_updateIndex.find(target);
+    return found == m_updateIndex.end() ? 0 : found->second->restLeft;
+}
+
+void CCScheduler::passIdleTime(float seconds)
+{
+    if (!(seconds > 0)) return;
+    seconds *= m_fTimeScale;
+    for (auto& [target, entry] : m_updateIndex) {
+        if (entry->paused || entry->markedForDeletion || entry->restLeft == kRestUntilWoken) continue;
+        const float counted = std::min(seconds, entry->restLeft);
+        entry->restLeft -= counted;
+        entry->idleTime += counted;
+    }
+}
+
+bool CCScheduler::hasWorkBesides(const CCObject* target) const { return secondsUntilWorkBesides(target) <= 0; }
+
+float CCScheduler::secondsUntilWorkBesides(const CCObject* target) const
+{
+    float until = kRestUntilWoken;
+    for (const auto& [key, entry] : m_updateIndex) {
+        if (key == target || entry->paused || entry->markedForDeletion) continue;
+        until = std::min(until, entry->restLeft);
+    }
+    if (until <= 0) return 0;
+    const bool timers = std::any_of(m_timerTargets.begin(), m_timerTargets.end(), [](const TimerTarget* timerTarget) {
         return !timerTarget->paused && !timerTarget->markedForDeletion &&
                std::any_of(timerTarget->timers.begin(), timerTarget->timers.end(),
                            [](const Timer& timer) { return !timer.markedForDeletion; });
     });
+    return timers ? 0 : until;
 }
 
 CCScheduler::TimerTarget* CCScheduler::findTimerTarget(const CCObject* target) const
@@ -244,7 +273,11 @@ void CCScheduler::update(float dt)
     m_bUpdating = true;
     for (size_t i = 0, n = m_updates.size(); i < n; ++i) {
         UpdateEntry* entry = m_updates[i];
-        if (!entry->paused && !entry->markedForDeletion) entry->target->update(dt);
+        if (entry->paused || entry->markedForDeletion) continue;
+        const float owed = entry->idleTime;
+        entry->idleTime = 0;
+        entry->restLeft = 0;
+        entry->target->update(dt + owed);
     }
     for (size_t i = 0, n = m_timerTargets.size(); i < n; ++i) {
         TimerTarget* timerTarget = m_timerTargets[i];

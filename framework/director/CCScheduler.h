@@ -2,6 +2,7 @@
 // Per-frame updates and interval timers. Targets are retained while scheduled; scheduling and unscheduling
 // from inside an update (the target's own included) are safe: entries are marked and removed after the pass.
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace cocos2d {
 class CCScheduler : public CCObject {
 public:
     static constexpr unsigned int kRepeatForever = (unsigned int)-1 - 1;
+    // A rest that lasts until something else runs a frame.
+    static constexpr float kRestUntilWoken = std::numeric_limits<float>::infinity();
 
     CCScheduler();
     ~CCScheduler() override;
@@ -43,9 +46,22 @@ public:
     bool isTargetPaused(CCObject* target) const;
 
     bool isUpdateScheduled(const CCObject* target) const;
-    // True when the next update would call something besides the given target: an update of another target or
-    // a timer, neither paused nor removed.
+    // The target's per-frame update has nothing to do for the given seconds (kRestUntilWoken: until something
+    // else runs a frame): it stops keeping the stage busy. It is still called in every frame that runs, and
+    // each call ends the rest, so a target that still rests says so again in its update. Time the loop spends
+    // idle while a rest runs out is added to the dt of the target's next update; a rest until woken counts no
+    // idle time (the target stands still meanwhile).
+    void setUpdateRest(const CCObject* target, float seconds);
+    // Seconds of the target's rest still to run (0 when it does not rest).
+    float updateRestLeft(const CCObject* target) const;
+    // Time the loop has spent idle, without a frame: resting updates count it towards the end of their rests.
+    void passIdleTime(float seconds);
+    // True when the next update would call something besides the given target: an update of another target
+    // that does not rest, or a timer, neither paused nor removed.
     bool hasWorkBesides(const CCObject* target) const;
+    // Seconds until there is such work: 0 when there is now, the shortest rest left when only resting updates
+    // are scheduled, infinity when nothing is.
+    float secondsUntilWorkBesides(const CCObject* target) const;
     bool isSelectorScheduled(SEL_SCHEDULE selector, const CCObject* target) const;
 
 private:
@@ -54,6 +70,8 @@ private:
         int priority;
         bool paused;
         bool markedForDeletion;
+        float restLeft = 0;  // seconds; kRestUntilWoken or 0 when busy
+        float idleTime = 0;  // idle seconds owed to the next update
     };
     struct Timer {
         SEL_SCHEDULE selector;

@@ -1,6 +1,8 @@
 #include "framework/platform/CCApplication.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "framework/director/CCDirector.h"
@@ -41,6 +43,14 @@ ccLanguageType CCApplication::getCurrentLanguage()
     return kLanguageOther;
 }
 
+std::chrono::milliseconds CCApplication::idleWait(float secondsUntilBusy)
+{
+    // Whole milliseconds, rounded up: waking early would only find the rest not quite over.
+    const float milliseconds = std::ceil(secondsUntilBusy * 1000.0f);
+    if (!(milliseconds < static_cast<float>(kIdleCheckInterval.count()))) return kIdleCheckInterval;
+    return std::chrono::milliseconds(std::max(1, static_cast<int>(milliseconds)));
+}
+
 bool CCApplication::frameWanted()
 {
     const CCDirector* director = CCDirector::sharedDirector();
@@ -55,15 +65,21 @@ int CCApplication::run()
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextFrame = Clock::now();
     bool idle = false;
+    Clock::time_point idleSince;
     while (!director->hasEnded()) {
         CCEGLViewProtocol* view = director->getOpenGLView();
         const bool input = view && view->pollEvents();
         // Ending the director makes the stage busy, so an idle loop runs the frame that ends it.
         if (quitRequested()) director->end();
         if (idle) {
+            // Resting updates count the time without frames, so their rests run out.
+            const Clock::time_point now = Clock::now();
+            director->passIdleTime(std::chrono::duration<float>(now - idleSince).count());
+            idleSince = now;
             if (!input && !frameWanted()) {
-                if (view) view->waitForEvents(kIdleCheckInterval);
-                else std::this_thread::sleep_for(kIdleCheckInterval);
+                const auto wait = idleWait(director->secondsUntilBusy());
+                if (view) view->waitForEvents(wait);
+                else std::this_thread::sleep_for(wait);
                 continue;
             }
             // The time spent idle is no frame time. The pace holds: a stream of input events runs at most one
@@ -83,6 +99,7 @@ int CCApplication::run()
         if (nextFrame < now) nextFrame = now + interval;
         director->mainLoop();
         idle = !frameWanted();
+        if (idle) idleSince = Clock::now();
     }
     return 0;
 }

@@ -17,6 +17,9 @@ public:
 
     // While the loop idles it looks for input and asks frameUpdateNeeded this often.
     static constexpr std::chrono::milliseconds kIdleCheckInterval{100};
+    // How long an idle loop waits before it looks again: until a resting update's rest runs out, at most
+    // kIdleCheckInterval, at least a millisecond.
+    static std::chrono::milliseconds idleWait(float secondsUntilBusy);
 
     // applicationDidFinishLaunching (0 when it fails), then frames at the animation interval, sleeping between
     // them, until the director has ended (by its end() or a quit request). Frames that would change nothing are

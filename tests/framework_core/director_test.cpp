@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include "framework/render/RenderStats.h"
 #include "tests/framework_core/framework_fixture.h"
 
@@ -313,6 +316,90 @@ TEST_F(DirectorTest, StageIsIdleOnlyWhileAFrameWouldChangeNothing)
     director->startAnimation();
     director->end();
     EXPECT_FALSE(director->isStageIdle()) << "the end is carried out in a frame";
+}
+
+// An update that can rest: it records the dt of every call and rests as long as it is told to.
+class Resting : public CCNode {
+public:
+    static Resting* create()
+    {
+        Resting* node = new Resting();
+        node->autorelease();
+        return node;
+    }
+    void update(float dt) override
+    {
+        calls.push_back(dt);
+        getScheduler()->setUpdateRest(this, nextRest);
+    }
+    void tick(float) {}
+    float nextRest = 0;
+    std::vector<float> calls;
+};
+
+TEST_F(DirectorTest, ARestingUpdateLeavesTheStageIdleUntilItsRestRunsOut)
+{
+    Resting* node = Resting::create();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    frame();
+    EXPECT_FALSE(director->isStageIdle()) << "an update that does not rest";
+
+    node->nextRest = 2.0f;
+    frame();
+    EXPECT_TRUE(director->isStageIdle());
+    EXPECT_FLOAT_EQ(director->secondsUntilBusy(), 2.0f);
+    director->passIdleTime(1.5f);
+    EXPECT_TRUE(director->isStageIdle());
+    EXPECT_FLOAT_EQ(director->secondsUntilBusy(), 0.5f);
+    director->passIdleTime(1.0f);
+    EXPECT_FALSE(director->isStageIdle()) << "the rest has run out";
+    node->calls.clear();
+    frame(0.01f);
+    ASSERT_EQ(node->calls.size(), 1u);
+    EXPECT_FLOAT_EQ(node->calls[0], 2.01f) << "the idle time of the rest, no more, comes with the next update";
+
+    // A frame that runs for another reason calls the resting update too, and ends its rest.
+    node->nextRest = 1.0f;
+    frame();
+    node->runAction(CCDelayTime::create(0.05f));
+    node->nextRest = 0;
+    node->calls.clear();
+    frame(0.02f);
+    EXPECT_EQ(node->calls.size(), 1u);
+    frames(5, 0.02f);
+    EXPECT_FALSE(director->isStageIdle());
+
+    // Until woken: idle time counts for nothing, and only other work brings the next frame.
+    node->nextRest = CCScheduler::kRestUntilWoken;
+    frame();
+    director->passIdleTime(600.0f);
+    EXPECT_TRUE(director->isStageIdle());
+    EXPECT_EQ(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken);
+    node->calls.clear();
+    frame(0.01f);
+    ASSERT_EQ(node->calls.size(), 1u);
+    EXPECT_FLOAT_EQ(node->calls[0], 0.01f);
+
+    // Paused, the director counts no idle time either.
+    node->nextRest = 1.0f;
+    frame();
+    director->pause();
+    director->passIdleTime(5.0f);
+    director->resume();
+    EXPECT_FLOAT_EQ(director->secondsUntilBusy(), 1.0f);
+
+    node->schedule(schedule_selector(Resting::tick), 0.5f);
+    EXPECT_FALSE(director->isStageIdle()) << "a timer still keeps the stage busy";
+}
+
+TEST(ApplicationShell, AnIdleLoopWaitsUntilTheFirstRestRunsOut)
+{
+    using std::chrono::milliseconds;
+    EXPECT_EQ(CCApplication::idleWait(CCScheduler::kRestUntilWoken), CCApplication::kIdleCheckInterval);
+    EXPECT_EQ(CCApplication::idleWait(5.0f), CCApplication::kIdleCheckInterval);
+    EXPECT_EQ(CCApplication::idleWait(0.0421f), milliseconds(43)) << "rounded up, never early";
+    EXPECT_EQ(CCApplication::idleWait(0.0f), milliseconds(1));
 }
 
 // Frames run while something moves; once the stage is still the loop runs none until the application asks.

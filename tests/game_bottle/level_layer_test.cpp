@@ -93,6 +93,12 @@ bricks=4
 points=1000
 time=5
 
+[popup_exit_to_main]
+popup=1
+pos(1)=320,430
+function(1)=close_menu
+text(1)=Continue
+
 [menu_test_hud]
 pos(1)=100,820
 id(1)=score
@@ -166,6 +172,15 @@ class LevelLayerTest : public game_support::GameStageTest {
   void settle(LevelLayer* layer, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && layer->isSettling(); ++i) frame();
     EXPECT_FALSE(layer->isSettling());
+  }
+  // Bricks that the hint wobble has scaled or turned (those an action moves are the action's).
+  static int wobblingBricks(LevelLayer* layer) {
+    int count = 0;
+    for (int c = 0; c < bottle::kColumns; ++c)
+      for (int r = 0; r < bottle::kRows; ++r)
+        if (CCSprite* brick = layer->brickAt(c, r); brick && brick->numberOfRunningActions() == 0)
+          count += brick->getScale() != 1.0f || brick->getRotation() != 0.0f;
+    return count;
   }
   static int bricksOnBoard(LevelLayer* layer) {
     int count = 0;
@@ -489,6 +504,58 @@ TEST_F(LevelLayerTest, BombBlastEmptiesTheHistory) {
   EXPECT_EQ(layer->tagAt(4, 1), 0);
   settle(layer);
   EXPECT_EQ(bricksOnBoard(layer), 72);
+}
+
+TEST_F(LevelLayerTest, BehindItsOwnPopupTheBoardStandsStillAndDrawsNoFrames) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRRBEEEE"}));
+  frames(20);
+  ASSERT_GT(wobblingBricks(layer), 0) << "a fresh board shows its hints at once";
+  EXPECT_FALSE(director->isStageIdle());
+
+  layer->onClick(hud, nullptr, "ask_main");
+  MenuLayer* ask = game_support::lastChildOfType<MenuLayer>(layer);
+  ASSERT_NE(ask, nullptr);
+  frames(60);  // the popup's own entrance, if it has one
+  EXPECT_EQ(wobblingBricks(layer), 0);
+  EXPECT_TRUE(director->isStageIdle());
+  EXPECT_EQ(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken) << "only the player can change anything";
+
+  CCNode* resume = ask->findNodeByFunction("close_menu");
+  ASSERT_NE(resume, nullptr);
+  ask->onItemClicked(resume);
+  frames(20);
+  EXPECT_GT(wobblingBricks(layer), 0) << "the hints come back";
+  EXPECT_FALSE(director->isStageIdle());
+}
+
+TEST_F(LevelLayerTest, AWaitingBoardDrawsNoFramesUntilItsHintsAreDue) {
+  LevelLayer* layer = start("game_test");
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"RRRBEEEE", "EEEBEEEE", "EEEBEEEE"}));
+  tap(layer, 0, 2);
+  tap(layer, 0, 2);
+  ASSERT_GT(layer->getScore(), 0);
+  // Frames while the bricks fly to their bottles and the board refills...
+  float elapsed = 0;
+  while (!director->isStageIdle() && elapsed < 10) {
+    frame();
+    elapsed += 1.0f / 60;
+  }
+  ASSERT_TRUE(director->isStageIdle());
+  EXPECT_EQ(wobblingBricks(layer), 0);
+  // ...then none: the loop idles until a countdown wakes the stage, and the idle seconds count.
+  for (int wakeUps = 0; wobblingBricks(layer) == 0 && wakeUps < 10; ++wakeUps) {
+    ASSERT_TRUE(director->isStageIdle());
+    const float wait = director->secondsUntilBusy();
+    ASSERT_LT(wait, 10.0f);
+    director->passIdleTime(wait);
+    elapsed += wait;
+    frame(0);
+  }
+  EXPECT_NEAR(elapsed, 3.0f, 0.05f) << "the hints start on time";
+  EXPECT_FALSE(director->isStageIdle()) << "the hints wobble";
 }
 
 TEST_F(LevelLayerTest, LeavingOffersTheScoreToTheTable) {

@@ -250,10 +250,14 @@ TEST_F(PuzzlePlay, AnEmptyLevelIsWonAtTheFirstTouchEnd) {
   EXPECT_TRUE(layer->isWon());
 }
 
-TEST_F(PuzzlePlay, AskMainOpensTheExitPopup) {
+TEST_F(PuzzlePlay, AskMainOpensTheExitPopupAndTheStoppedLevelDrawsNoFrames) {
   play("type(8)=0 . . . . . . .\n");
+  frame();
+  EXPECT_FALSE(director->isStageIdle()) << "the clock runs";
   layer->onClick(hud, nullptr, "ask_main");
   EXPECT_EQ(popupSection(), "popup_exit_to_main");
+  frames(60);
+  EXPECT_TRUE(director->isStageIdle());
 }
 
 TEST_F(PuzzlePlay, TheExitPopupStandsAboveWallMarkersAndTheHeldStone) {

@@ -411,6 +411,8 @@ TEST_F(TroubleLayerTest, TheGameWaitsBehindItsOwnPopups) {
   EXPECT_EQ(countPopups(layer, "popup_game_over"), 0);
   EXPECT_EQ(layer->getComboIndex(), -1) << "no combo is offered behind the question";
   for (int c = 0; c < kColumns; ++c) EXPECT_EQ(layer->brickAt(c, kSpawnRow), nullptr) << "nothing dropped in " << c;
+  EXPECT_TRUE(director->isStageIdle()) << "a board that stands still draws no frames";
+  EXPECT_EQ(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken);
 
   CCNode* resume = ask->findNodeByFunction("close_menu");
   ASSERT_NE(resume, nullptr);
