@@ -24,6 +24,12 @@ struct DesignPoint {
 inline constexpr DesignPoint kIntroStart{320, 220};
 inline constexpr DesignPoint kEntryInput{320, 420};
 inline constexpr DesignPoint kEntryDone{320, 200};
+inline constexpr DesignPoint kMainOriginal{320, 600};
+inline constexpr DesignPoint kMainPuzzles{320, 396};
+// The level chooser's keypad.
+inline constexpr DesignPoint kChooserOne{200, 570};
+inline constexpr DesignPoint kChooserClear{200, 330};
+inline constexpr DesignPoint kChooserGo{440, 330};
 
 struct Screenshot {
   int width = 0;

@@ -12,17 +12,17 @@ using e2e::GameProcess;
 using e2e::Screenshot;
 using namespace std::chrono_literals;
 
+using e2e::kChooserClear;
+using e2e::kChooserGo;
+using e2e::kChooserOne;
 using e2e::kIntroStart;
+using e2e::kMainPuzzles;
 using Point = e2e::DesignPoint;
 
 // Buttons of the shipped menus, in design units.
-constexpr Point kMainPuzzles{320, 396};
-constexpr Point kChooserOne{200, 570};
 constexpr Point kChooserTwo{320, 570};
 constexpr Point kChooserThree{440, 570};
 constexpr Point kChooserFive{320, 490};
-constexpr Point kChooserClear{200, 330};
-constexpr Point kChooserGo{440, 330};
 constexpr Point kChooserEdit{190, 230};
 constexpr Point kEditorFile{604, 774};
 constexpr Point kFileSave{320, 520};

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
+#include <optional>
 #include <thread>
 
-#include "app/ini_store.h"
-#include "game/Random.h"
-#include "game/bottle_draw.h"
-#include "game/bottle_rules.h"
 #include "game/bottle_scoring.h"
 #include "tests/e2e/game_process.h"
+#include "tests/game_bottle/seeded_deal.h"
 
 namespace {
 
@@ -23,60 +20,23 @@ constexpr uint32_t kSeed = 424242;
 using e2e::kEntryDone;
 using e2e::kEntryInput;
 using e2e::kIntroStart;
+using e2e::kMainOriginal;
 using Point = e2e::DesignPoint;
 
-constexpr Point kMainOriginal{320, 600};
 constexpr Point kHudExit{606, 826};
 constexpr Point kExitPopupExit{200, 380};
-
-// The board the game deals from kSeed, worked out from the shipped rules.
-struct Dealt {
-  bottle::TagGrid grid;
-  bottle::Rules rules;
-};
-
-Dealt dealOriginalGame() {
-  IniStore store;
-  loadIniFile(BRELLOQUIN_SOURCE_DIR "/resources/game.ini", store);
-  Dealt dealt;
-  std::vector<int> chances;
-  for (int i = 1; i <= bottle::kMaxBrickTypes; ++i) {
-    const std::string* chance = store.find("game_orig", "chance", i);
-    if (!chance || parseIniInt(chance->c_str()) <= 0) break;
-    chances.push_back(parseIniInt(chance->c_str()));
-    const std::string* brick = store.find("game_orig", "brick", i);
-    const std::string* function = brick ? store.find(*brick, "function", 0) : nullptr;
-    dealt.rules.kind[i - 1] = bottle::kindFromFunction(function ? *function : "");
-  }
-  dealt.rules.brickCount = static_cast<int>(chances.size());
-  const std::string* deck = store.find("game_orig", "use_deck", 0);
-  Random random(kSeed);
-  std::deque<int> cards;
-  for (int col = 0; col < bottle::kColumns; ++col)
-    for (int row = 0; row < bottle::kRows; ++row)
-      dealt.grid.at(col, row) = 1 + bottle::drawBrickType(random, cards, deck && parseIniInt(deck->c_str()) != 0, chances);
-  return dealt;
-}
 
 void click(const GameProcess& game, Point p) { game.click(p); }
 
 }  // namespace
 
 TEST(BottleGame, ADoubleClickedGroupScoresIntoTheHighscoreTable) {
-  const Dealt dealt = dealOriginalGame();
+  const seeded_deal::Dealt dealt = seeded_deal::dealOriginalGame(BRELLOQUIN_SOURCE_DIR "/resources/game.ini", kSeed);
   ASSERT_EQ(dealt.rules.brickCount, 8);
-  bottle::Cell target{-1, -1};
-  int bricks = 0;
-  for (int col = 0; col < bottle::kColumns && target.col < 0; ++col)
-    for (int row = 0; row < bottle::kRows && target.col < 0; ++row)
-      if (dealt.rules.kindOfTag(dealt.grid.at(col, row)) == bottle::kNormal) {
-        const bottle::ClearPlan plan = bottle::planClear(dealt.grid, dealt.rules, {col, row});
-        if (plan.source == bottle::ClearPlan::Group && plan.count < 10) {
-          target = {col, row};
-          bricks = plan.count;
-        }
-      }
-  ASSERT_GE(target.col, 0) << "the seed deals no group";
+  const std::optional<seeded_deal::Group> group = seeded_deal::firstSmallGroup(dealt);
+  ASSERT_TRUE(group) << "the seed deals no group";
+  const bottle::Cell target = group->cell;
+  const int bricks = group->bricks;
 
   GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
