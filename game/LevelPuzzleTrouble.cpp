@@ -26,6 +26,12 @@ using namespace trouble;
 
 namespace {
 
+// What a score label shows; empty for none.
+std::string shownScore(CCLabelProtocol* label) {
+  const char* text = label->getString();
+  return text ? text : "";
+}
+
 // Opacity of a held brick while no target is shown, and of the brick the warning light is on.
 constexpr GLubyte kHeldOpacity = 200;
 constexpr GLubyte kWarningOpacity = 140;
@@ -273,7 +279,7 @@ void LevelPuzzleTrouble::update(float dt) {
     if (dropTimer_ < 0) dropBrick();
     runWarningLight(dt);
   }
-  const bool rolling = rollScore(dt);
+  rollScore(dt);
   if (!waiting) runComboTimers(dt);
   bool changed = removeFadedBricks();
   changed |= applyGravity(!waiting);
@@ -281,7 +287,7 @@ void LevelPuzzleTrouble::update(float dt) {
   changed |= fallBricks(dt);
   agePointBonuses(dt);
   // Once that has settled, nothing changes until the question is answered.
-  const bool still = waiting && !rolling && !changed && !hudStale_ && !heldSprite_ && !targetSprite_;
+  const bool still = waiting && !changed && !hudStale_ && !heldSprite_ && !targetSprite_ && !isScoreRolling();
   RestTime rest;
   rest.wakeAfter(tapTimer_);
   for (int col = 0; col < kColumns; ++col)
@@ -320,24 +326,23 @@ void LevelPuzzleTrouble::runWarningLight(float dt) {
   }
 }
 
-bool LevelPuzzleTrouble::rollScore(float dt) {
-  CCLabelProtocol* scoreLabel = hudLabel("score");
-  const std::string target = ccFormat("%d", score_);
-  const auto shownText = [scoreLabel] {
-    const char* text = scoreLabel ? scoreLabel->getString() : nullptr;
-    return std::string(text ? text : "");
-  };
+void LevelPuzzleTrouble::rollScore(float dt) {
   scoreTickTimer_ -= dt;
-  if (scoreTickTimer_ < 0) {
-    scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
-    showLevel();  // a reload puts game.ini's text back
-    const std::string shown = shownText();
-    if (scoreLabel && shown != target) {
-      scoreLabel->setString(rollScoreText(shown, target).c_str());
-      playIniSample("audio", "score", 0);
-    }
-  }
-  return scoreLabel && shownText() != target;
+  if (scoreTickTimer_ >= 0) return;
+  scoreTickTimer_ = static_cast<float>(iniNumber(section_.c_str(), "score_delay", 0, "0.1"));
+  showLevel();  // a reload puts game.ini's text back
+  CCLabelProtocol* scoreLabel = hudLabel("score");
+  if (!scoreLabel) return;
+  const std::string target = ccFormat("%d", score_);
+  const std::string shown = shownScore(scoreLabel);
+  if (shown == target) return;
+  scoreLabel->setString(rollScoreText(shown, target).c_str());
+  playIniSample("audio", "score", 0);
+}
+
+bool LevelPuzzleTrouble::isScoreRolling() const {
+  CCLabelProtocol* scoreLabel = hudLabel("score");
+  return scoreLabel && shownScore(scoreLabel) != ccFormat("%d", score_);
 }
 
 void LevelPuzzleTrouble::runComboTimers(float dt) {

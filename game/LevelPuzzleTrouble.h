@@ -104,8 +104,9 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   void removeNode(cocos2d::CCNode* node);
   void dropBrick();
   void runWarningLight(float dt);
-  // Moves the score label a step toward the score; whether it still differs.
-  bool rollScore(float dt);
+  void rollScore(float dt);
+  // Whether the score label has not yet reached the score.
+  bool isScoreRolling() const;
   void runComboTimers(float dt);
   // Each returns whether it changed the board.
   bool removeFadedBricks();

@@ -67,12 +67,6 @@ void CCScheduler::setUpdateRest(const CCObject* target, float seconds)
     found->second->restLeft = seconds > 0 ? seconds : 0;
 }
 
-float CCScheduler::updateRestLeft(const CCObject* target) const
-{
-    auto found = m_updateIndex.find(target);
-    return found == m_updateIndex.end() ? 0 : found->second->restLeft;
-}
-
 void CCScheduler::passIdleTime(float seconds)
 {
     if (!(seconds > 0)) return;

@@ -52,8 +52,6 @@ public:
     // idle while a rest runs out is added to the dt of the target's next update; a rest until woken counts no
     // idle time (the target stands still meanwhile).
     void setUpdateRest(const CCObject* target, float seconds);
-    // Seconds of the target's rest still to run (0 when it does not rest).
-    float updateRestLeft(const CCObject* target) const;
     // Time the loop has spent idle, without a frame: resting updates count it towards the end of their rests.
     void passIdleTime(float seconds);
     // True when the next update would call something besides the given target: an update of another target
