@@ -66,19 +66,17 @@ void versionCheckThread(std::string url, VersionCheckSettings settings) {
   }
 }
 
-// The number at the start of text as a 32-bit strtoul reads it in base 10: leading blanks, an optional sign
-// (a minus negates modulo 2^32), digits up to the first other character; 0 without digits, 0xFFFFFFFF when
-// out of range.
-uint32_t leadingNumber(const char* text) {
+// The packed version at the start of text: leading blanks, then decimal digits up to the first other
+// character. 0 (no version) without digits, after a sign, or when the number does not fit 32 bits: read with
+// wrap-around or saturation, such a reply would offer a version that nobody released.
+uint32_t leadingVersion(const char* text) {
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  const bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
   uint64_t value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     value = value * 10 + static_cast<uint64_t>(*text - '0');
-    if (value > 0xFFFFFFFFu) return 0xFFFFFFFFu;
+    if (value > 0xFFFFFFFFu) return 0;
   }
-  return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
+  return static_cast<uint32_t>(value);
 }
 
 }  // namespace
@@ -131,7 +129,7 @@ bool checkNewVersion(std::string& have, std::string& found) {
   g_versionReplyReady.store(0, std::memory_order_relaxed);
   if (g_versionReply.empty() || g_versionReply[0] != '1') return false;
   // Without a readable version after the '1' there is nothing to offer.
-  const uint32_t newest = leadingNumber(g_versionReply.c_str() + 1);
+  const uint32_t newest = leadingVersion(g_versionReply.c_str() + 1);
   if (newest == 0) return false;
   char text[20];
   formatString20(text, "%u.%u", static_cast<unsigned>(g_exeVersion >> 16), static_cast<unsigned>(g_exeVersion & 0xFFFF));
