@@ -37,5 +37,5 @@ bool readDataFile(const std::string& name, std::string& bytes, size_t maxSize = 
 bool readDataFileStart(const std::string& name, std::string& bytes, size_t count);
 
 // Removes the temporary files that writes of processes which have ended (killed mid-write) left in the data
-// folder. Called once at start.
+// folder (where the file system refuses locks: those untouched for an hour). Called once at start.
 void removeInterruptedWrites();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,13 @@
 
 namespace os {
 namespace {
+
+std::atomic<LockCall> g_lockCall{nullptr};
+
+int lockFile(int fd, int operation) {
+  const LockCall call = g_lockCall.load();
+  return call ? call(fd, operation) : ::flock(fd, operation);
+}
 
 bool writeAll(int fd, const unsigned char* data, size_t size) {
   while (size > 0) {
@@ -80,27 +88,38 @@ bool namesFile(int dirFd, const char* name, int fd) {
 // the new file before it was locked: it is no longer in the folder and must not be written.
 bool lockForWriting(int fd, const std::string& temporary) {
   int locked = 0;
-  do locked = ::flock(fd, LOCK_EX);
+  do locked = lockFile(fd, LOCK_EX);
   while (locked != 0 && errno == EINTR);
-  // A file system without locks: no clean-up can lock the file either, so none removes it.
+  // A file system without locks: the clean-up goes by the file's age instead, which a write never reaches.
   if (locked != 0) return true;
   return namesFile(AT_FDCWD, temporary.c_str(), fd);
+}
+
+// Whether nothing has written to the file st describes for kLeftoverAge.
+bool untouchedForLeftoverAge(const struct stat& st) {
+  return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) > kLeftoverAge;
 }
 
 // Removes the temporary file name of the folder dirFd when no writer holds it. The lock is taken without
 // waiting: a held one means a write in progress. Holding it, the name is checked to still be the locked file
 // (its writer may have renamed it meanwhile) and removed before the lock is let go, so a writer that created
-// the file but had not locked it yet finds it gone and starts over under another name.
+// the file but had not locked it yet finds it gone and starts over under another name. Where the file system
+// refuses the lock, no writer holds one either, and only the file's age tells a left-over file.
 void removeIfUnlocked(int dirFd, const char* name) {
   struct stat st {};
   if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
   UniqueFd file(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  if (lockFile(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    const bool refused = errno != EWOULDBLOCK && errno != EINTR;
+    if (!refused || !untouchedForLeftoverAge(st)) return;
+  }
   if (namesFile(dirFd, name, file.get())) ::unlinkat(dirFd, name, 0);
 }
 
 }  // namespace
+
+void setLockCallForTests(LockCall call) { g_lockCall.store(call); }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -15,7 +16,16 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Removes what writes of ended processes left in folder: regular files named like writeFileAtomically's
 // temporary files that no writer holds locked. Files being written stay, whichever process writes them (this
-// one, or one whose pids this process cannot see).
+// one, or one whose pids this process cannot see). Where the file system refuses locks, a temporary file is
+// taken as left over once nothing has written to it for kLeftoverAge.
 void removeLeftoverTemporaryFiles(const std::string& folder);
+
+// A write takes moments; a temporary file untouched for this long is no write in progress.
+inline constexpr std::chrono::seconds kLeftoverAge{3600};
+
+// The call that temporary files are locked with: flock(2), or for tests one that fails where they want it to
+// (nullptr restores flock(2)).
+using LockCall = int (*)(int fd, int operation);
+void setLockCallForTests(LockCall call);
 
 }  // namespace os

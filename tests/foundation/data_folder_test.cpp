@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -296,6 +297,41 @@ TEST_F(DataFolder, StartRemovesTheTemporaryFilesNoWriterHolds) {
   ASSERT_EQ(::flock(ownWrite.get(), LOCK_EX), 0);
   removeInterruptedWrites();
   EXPECT_EQ(entries(folder()), kept);
+}
+
+// Where the file system refuses locks, no lock tells a write in progress from a left-over one; a temporary file
+// nobody has written to for an hour is left over. Writes go on without the lock.
+TEST_F(DataFolder, WhereLocksAreRefusedStartRemovesTheTemporaryFilesUntouchedForAnHour) {
+  pid_t ended = 0;
+  ASSERT_NO_FATAL_FAILURE(test_support::endedProcessId(ended));
+  const std::string dead = std::to_string(ended), f = getDataFolder();
+  using std::chrono::minutes;
+  struct Case {
+    std::string name;
+    minutes age;
+    bool kept;
+  } cases[] = {
+      {"h-normal.tmp-" + dead + "-0", minutes(24 * 60), false},
+      {"username.tmp-" + dead + "-1", minutes(61), false},
+      {"level7.tmp-" + dead + "-2", minutes(59), true},
+      {"h-zen.tmp-" + std::to_string(::getpid()) + "-3", minutes(0), true},
+      {"h-normal", minutes(24 * 60), true},  // not a temporary file
+      {"h-normal.unreadable", minutes(24 * 60), true},
+  };
+  const auto now = std::chrono::system_clock::now();
+  std::set<std::string> kept = {"audio"};
+  for (const Case& c : cases) {
+    writeFile(f + c.name, "torn");
+    const auto when = std::chrono::duration_cast<std::chrono::seconds>((now - c.age).time_since_epoch());
+    const struct timespec times[2] = {{when.count(), 0}, {when.count(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (f + c.name).c_str(), times, 0), 0) << c.name;
+    if (c.kept) kept.insert(c.name);
+  }
+  test_support::ScopedLockRefusal refused(ENOLCK);
+  EXPECT_TRUE(writeDataFile("audio", "\1", 1));
+  removeInterruptedWrites();
+  EXPECT_EQ(entries(folder()), kept);
+  EXPECT_EQ(readFile(f + "audio"), "\1");
 }
 
 // A read that fails part-way makes the file unreadable, for both readers; an interrupted one goes on.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "os/atomic_file.h"
 #include "os/message_box.h"
 #include "os/read_file.h"
 
@@ -143,6 +144,26 @@ class ScopedReadFailure {
   static inline std::atomic<off_t> at_{0};
   static inline std::atomic<int> error_{0};
   static inline std::atomic<bool> interrupted_{false};
+};
+
+// For the scope, every lock taken on a temporary file of the atomic writer fails with error, as on a file
+// system that refuses locks.
+class ScopedLockRefusal {
+ public:
+  explicit ScopedLockRefusal(int error) {
+    error_ = error;
+    os::setLockCallForTests(&refusedLock);
+  }
+  ~ScopedLockRefusal() { os::setLockCallForTests(nullptr); }
+  ScopedLockRefusal(const ScopedLockRefusal&) = delete;
+  ScopedLockRefusal& operator=(const ScopedLockRefusal&) = delete;
+
+ private:
+  static int refusedLock(int, int) {
+    errno = error_.load();
+    return -1;
+  }
+  static inline std::atomic<int> error_{0};
 };
 
 // The id of a child that has exited and been reaped, so no process has that id now.
