@@ -4,14 +4,14 @@
 
 #include "menu/MenuLayer.h"
 #include "menu/highscore_labels.h"
-#include "menu/highscore_table.h"
+#include "menu/unsaved_highscores.h"
 
 cocos2d::CCNode* hudNode(MenuLayer* hud, const char* id) { return hud ? hud->findNodeById(id) : nullptr; }
 
 void showTopScore(MenuLayer* hud, const char* table) {
   cocos2d::CCNode* top = hudNode(hud, "topscore");
   if (!top) return;
-  const HighscoreTable scores = readHighscoreTable(table);
+  const HighscoreTable scores = currentHighscoreTable(table);
   if (!scores.empty()) setNodeText(top, std::to_string(scores.front().score).c_str());
 }
 

@@ -10,6 +10,7 @@
 #include "framework/actions/CCActionInterval.h"
 #include "framework/director/CCDirector.h"
 #include "framework/text/CCLabelTTF.h"
+#include "menu/next_scene_popup.h"
 #include "menu/scene_layout.h"
 
 using namespace cocos2d;
@@ -33,6 +34,11 @@ bool ScaledScene::init() {
   content_->setPosition(layout.x, layout.y);
   if (VolumeLayer* volume = VolumeLayer::create()) content_->addChild(volume, kVolumeLayerZ);
   return true;
+}
+
+void ScaledScene::onEnterTransitionDidFinish() {
+  CCScene::onEnterTransitionDidFinish();
+  openWaitingPopup(content_);
 }
 
 ScaledScene::VolumeLayer* ScaledScene::VolumeLayer::create() { return createNode<VolumeLayer>(); }

@@ -30,6 +30,8 @@ class ScaledScene : public cocos2d::CCScene {
 
   static ScaledScene* create();
   bool init() override;
+  // Once the scene has arrived, it opens the popup that the scene before it left (openPopupInNextScene).
+  void onEnterTransitionDidFinish() override;
   cocos2d::CCNode* getContent() const { return content_; }
 
   // The z order of the volume layer inside the content.

@@ -10,12 +10,16 @@
 #include "menu/MenuLayer.h"
 #include "menu/highscore_labels.h"
 #include "menu/highscore_table.h"
+#include "menu/next_scene_popup.h"
+#include "menu/unsaved_highscores.h"
 
 using namespace cocos2d;
 
 namespace {
 // Characters a player may type into the name field.
 constexpr int kNameFieldLimit = 15;
+// Tells the player that the entry could not be stored.
+const char* const kNotStoredPopup = "popup_highscore_not_saved";
 }  // namespace
 
 HighscoreEntryScene::HighscoreEntryScene(const std::string& table, int score, int level)
@@ -35,7 +39,7 @@ HighscoreEntryScene* HighscoreEntryScene::create(const std::string& table, int s
 
 bool HighscoreEntryScene::init() {
   // A score of 0 is never stored, so it is not asked for a name either.
-  if (m_score == 0 || !scoreEntersTable(readHighscoreTable(m_table), m_score)) return false;
+  if (m_score == 0 || !scoreEntersTable(currentHighscoreTable(m_table), m_score)) return false;
   if (!ScaledScene::init()) return false;
   m_menu = MenuLayer::create("menu_highscore_entry", nullptr);
   if (!m_menu) return false;
@@ -82,9 +86,10 @@ void HighscoreEntryScene::onExit() {
     const std::string name = nodeText(field);
     // Without a name field there is no name to remember; the one stored earlier stays.
     if (field) writeUsername(name);
-    HighscoreTable table = readHighscoreTable(m_table);
+    HighscoreTable table = currentHighscoreTable(m_table);
     insertHighscore(table, makeHighscoreEntry(name, m_level, m_score));
-    writeHighscoreTable(m_table, table);
+    // The entry then stays in the tables of this run only; the scene that follows says so.
+    if (!storeHighscoreTable(m_table, table)) openPopupInNextScene(kNotStoredPopup);
   }
   ScaledScene::onExit();
 }

@@ -5,6 +5,7 @@
 #include "menu/MenuLayer.h"
 #include "menu/highscore_labels.h"
 #include "menu/highscore_table.h"
+#include "menu/unsaved_highscores.h"
 
 HighscoreScene::HighscoreScene(const std::string& table, const std::string& menu) : m_table(table), m_menu(menu) {}
 
@@ -25,7 +26,7 @@ bool HighscoreScene::init() {
   MenuLayer* layer = MenuLayer::create(m_menu.c_str(), nullptr);
   if (!layer) return false;
   getContent()->addChild(layer);
-  const HighscoreTable table = readHighscoreTable(m_table);
+  const HighscoreTable table = currentHighscoreTable(m_table);
   char id[32], text[32];
   for (std::size_t i = 0; i < table.size(); ++i) {
     const HighscoreEntry& entry = table[i];

@@ -19,6 +19,7 @@
 namespace os {
 namespace {
 
+std::atomic<WriteCall> g_writeCall{nullptr};
 std::atomic<LockCall> g_lockCall{nullptr};
 
 int lockFile(int fd, int operation) {
@@ -28,7 +29,8 @@ int lockFile(int fd, int operation) {
 
 bool writeAll(int fd, const unsigned char* data, size_t size) {
   while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
+    const WriteCall call = g_writeCall.load();
+    const ssize_t written = call ? call(fd, data, size) : ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -118,6 +120,8 @@ void removeIfUnlocked(int dirFd, const char* name) {
 }
 
 }  // namespace
+
+void setWriteCallForTests(WriteCall call) { g_writeCall.store(call); }
 
 void setLockCallForTests(LockCall call) { g_lockCall.store(call); }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace os {
 
@@ -22,6 +23,11 @@ void removeLeftoverTemporaryFiles(const std::string& folder);
 
 // A write takes moments; a temporary file untouched for this long is no write in progress.
 inline constexpr std::chrono::seconds kLeftoverAge{3600};
+
+// The call that writeFileAtomically writes with: write(2), or for tests one that fails as a full disk does
+// (nullptr restores write(2)).
+using WriteCall = ssize_t (*)(int fd, const void* data, size_t count);
+void setWriteCallForTests(WriteCall call);
 
 // The call that temporary files are locked with: flock(2), or for tests one that fails where they want it to
 // (nullptr restores flock(2)).

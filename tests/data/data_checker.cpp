@@ -80,7 +80,8 @@ const char* const kFixedMenus[] = {"menu_intro",         "menu_main",          "
                                    "menu_game",          "popup_level_won",    "popup_game_over",
                                    "popup_exit_to_main", "popup_level_info",   "popup_level_lost",
                                    "popup_edit_options", "popup_editor_file",
-                                   "popup_level_saved",  "popup_level_not_saved", "popup_editor_leave"};
+                                   "popup_level_saved",  "popup_level_not_saved", "popup_editor_leave",
+                                   "popup_highscore_not_saved"};
 
 // Popups and HUDs whose clicks end in a game layer (bottle, trouble or puzzle).
 const std::set<std::string> kGamePopups = {"menu_game",         "menu_editor",       "popup_level_won",

@@ -146,6 +146,25 @@ class ScopedReadFailure {
   static inline std::atomic<bool> interrupted_{false};
 };
 
+// For the scope, every write of the atomic writer fails with error (ENOSPC: a full disk).
+class ScopedWriteFailure {
+ public:
+  explicit ScopedWriteFailure(int error) {
+    error_ = error;
+    os::setWriteCallForTests(&failingWrite);
+  }
+  ~ScopedWriteFailure() { os::setWriteCallForTests(nullptr); }
+  ScopedWriteFailure(const ScopedWriteFailure&) = delete;
+  ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
+
+ private:
+  static ssize_t failingWrite(int, const void*, size_t) {
+    errno = error_.load();
+    return -1;
+  }
+  static inline std::atomic<int> error_{0};
+};
+
 // For the scope, every lock taken on a temporary file of the atomic writer fails with error, as on a file
 // system that refuses locks.
 class ScopedLockRefusal {

@@ -2,6 +2,7 @@
 // small game.ini and a private data folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,10 @@ const char* const kGameIni =
     "pos(+)=320,585\nid()=score\ntext()=0\n"
     "pos(+)=320,420\nid()=input\ntype()=input\ntext()=Enter your name\n"
     "pos(+)=320,200\ntext()=Done\nimage()=b.png\nfunction()=menu,menu_main\nis_back()=1\n"
+    "[popup_highscore_not_saved]\n"
+    "popup=1\nfont=Arial\nfontsize=20\n"
+    "pos(+)=320,450\ntext()=Not saved\n"
+    "pos(+)=320,380\ntext()=OK\nimage()=b.png\nfunction()=close_menu\nis_back()=1\n"
     "[menu_main]\n"
     "font=Arial\nfontsize=20\n"
     "pos(+)=320,100\ntext()=Main\n";
@@ -82,12 +87,14 @@ class Delegate : public menu_test::MenuStage {
     MenuLayer* layer = findLayer(director->getRunningScene());
     return layer ? nodeText(layer->findNodeById(id)) : "<no menu>";
   }
-  static MenuLayer* findLayer(CCNode* node) {
+  // The first menu layer under node; with a section, the first one built from it.
+  static MenuLayer* findLayer(CCNode* node, const char* section = nullptr) {
     if (!node) return nullptr;
-    if (auto* layer = dynamic_cast<MenuLayer*>(node)) return layer;
+    auto* layer = dynamic_cast<MenuLayer*>(node);
+    if (layer && (!section || layer->getSection() == section)) return layer;
     CCArray* children = node->getChildren();
     for (unsigned i = 0; children && i < children->count(); ++i)
-      if (MenuLayer* found = findLayer(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
+      if (MenuLayer* found = findLayer(static_cast<CCNode*>(children->objectAtIndex(i)), section)) return found;
     return nullptr;
   }
 
@@ -286,6 +293,58 @@ TEST_F(Delegate, MissingEntryItemsAreSkipped) {
   std::string name;
   ASSERT_TRUE(readUsername(name));
   EXPECT_EQ(name, "Earlier");
+}
+
+// On a full disk the entry is not stored. The scene that follows says so, the tables of this run list the entry
+// all the same, and the next entry that is stored takes it along. Done leads on with and without a transition.
+TEST_F(Delegate, AnEntryThatCannotBeStoredSaysSoAndStaysInTheTablesOfThisRun) {
+  struct Case {
+    const char* table;
+    const char* shownBy;  // the menu function that shows the table
+    const char* mainMenuKeys;
+  } cases[] = {
+      {"h-test", "test_highscore", ""},
+      {"h-zen", "highscore,zen", "transition=fade,0.5,fff\n"},
+  };
+  for (const Case& c : cases) {
+    std::string ini = kGameIni;
+    ini.replace(ini.find("[menu_main]\n"), 12, std::string("[menu_main]\n") + c.mainMenuKeys);
+    gameIni(ini);
+    auto* entry = runScene(HighscoreEntryScene::create(c.table, 100, 4));
+    ASSERT_TRUE(entry) << c.table;
+    auto* field = dynamic_cast<CCTextFieldTTF*>(findLayer(entry)->findNodeById("input"));
+    ASSERT_TRUE(field);
+    field->setString("Anna");
+    {
+      test_support::ScopedWriteFailure full(ENOSPC);
+      begin(keyTouch(kVK_RETURN));
+      frames(60);
+    }
+    std::string bytes;
+    EXPECT_FALSE(readDataFile(c.table, bytes)) << c.table;
+    auto* menu = dynamic_cast<MenuScene*>(director->getRunningScene());
+    ASSERT_TRUE(menu) << c.table;
+    EXPECT_EQ(menu->getSection(), "menu_main");
+    MenuLayer* popup = findLayer(menu, "popup_highscore_not_saved");
+    ASSERT_TRUE(popup) << c.table << ": the player is not told";
+    key(kTypeBackClicked);
+    frame();
+    EXPECT_FALSE(findLayer(menu, "popup_highscore_not_saved")) << "OK closes it";
+
+    EXPECT_TRUE(delegate_.executeFromMenu(nullptr, c.shownBy));
+    frames(60);
+    EXPECT_EQ(textOf("name0"), "Anna") << c.table;
+
+    runScene(HighscoreEntryScene::create(c.table, 50, 2));
+    runScene(MenuScene::create("menu_main"));
+    EXPECT_FALSE(findLayer(director->getRunningScene(), "popup_highscore_not_saved"));
+    const HighscoreTable stored = readHighscoreTable(c.table);
+    ASSERT_EQ(stored.size(), 2u) << c.table;
+    EXPECT_STREQ(stored[0].name, "Anna");
+    EXPECT_EQ(stored[0].level, 4);
+    EXPECT_EQ(stored[0].score, 100);
+    EXPECT_EQ(stored[1].score, 50);
+  }
 }
 
 TEST_F(Delegate, QuitRequestEndsTheDirectorAtTheNextFrame) {
