@@ -54,6 +54,10 @@ public:
     void setUpdateRest(const CCObject* target, float seconds);
     // Time the loop has spent idle, without a frame: resting updates count it towards the end of their rests.
     void passIdleTime(float seconds);
+    // Calls each update that is owed idle time with that time now, outside a frame: the loop does this when it
+    // stops idling, before it handles the input that woke it, so the time reaches the targets with the stage as
+    // it stood while idle. Time not handed over this way comes with the target's next update instead.
+    void deliverIdleTime();
     // True when the next update would call something besides the given target: an update of another target
     // that does not rest, or a timer, neither paused nor removed.
     bool hasWorkBesides(const CCObject* target) const;
