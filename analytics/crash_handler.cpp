@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kCrashSignals[] = {SIGILL, SIGFPE, SIGSEGV, SIGABRT, SIGBUS};
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
+// Ctrl+C, kill, and the closing of the terminal the game was started from.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<pid_t> g_reportingThread{0};
 std::atomic<int> g_reportSignal{0};

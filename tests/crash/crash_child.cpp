@@ -2,8 +2,8 @@
 // crash handler), then crashes in the way its first argument names.
 //   crash_child <mode> [time-limit-seconds]
 // Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), request-overflow (a request's
-// completion overflows its thread's stack), quit (waits for SIGINT or SIGTERM with a quit hook set), idle (waits
-// without one).
+// completion overflows its thread's stack), quit (waits for SIGINT, SIGTERM or SIGHUP with a quit hook set), idle
+// (waits without one).
 
 #include "analytics/crash_handler.h"
 #include "analytics/request_manager.h"
