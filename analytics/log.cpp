@@ -82,6 +82,8 @@ void CLog::Send(bool dated) {
 }
 
 void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
+  // Taken here: once sent, a query belongs to its request's thread.
+  const std::shared_ptr<TakenQueueFile> source = pending->source;
   bool carried = false;  // a query started by a split that has not taken an event yet
   while (!events.empty()) {
     std::string event = std::move(events.front());
@@ -95,10 +97,9 @@ void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
     pending->queryText += event;
     if (pending->queryText.size() > kMaxJoinedQueryLength) {
       SendQuery(pending);
-      std::shared_ptr<TakenQueueFile> source = pending->source;
       pending = std::make_shared<PendingQuery>();
       pending->baseUrl = m_queryBase;
-      pending->source = std::move(source);
+      pending->source = source;
       carried = true;
     }
   }
