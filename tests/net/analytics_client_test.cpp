@@ -381,9 +381,7 @@ TEST_P(TakenFileAtStart, IsSentBeforeTheNextTakeUnlessARunningCopyHoldsIt) {
 
   std::set<std::string> expected(queued.begin(), queued.end());
   if (!leftover.heldByARunningCopy) expected.insert(left.begin(), left.end());
-  std::set<std::string> delivered;
-  for (const HttpRequest& request : s.requests()) delivered.insert(request.target.substr(queryTarget("").size()));
-  EXPECT_EQ(delivered, expected);
+  EXPECT_EQ(deliveredQueries(s), expected);
   EXPECT_EQ(s.requestCount(), expected.size()) << "each line once";
   if (leftover.heldByARunningCopy) {
     EXPECT_EQ(queueNames(), std::set<std::string>{leftName});
@@ -427,9 +425,7 @@ TEST_P(FailingOpen, KeepsTheQueueForTheNextStart) {
   Tracker::CTracker& next = core();
   next.Log().ResendFailed();
   ASSERT_TRUE(idle());
-  std::set<std::string> delivered;
-  for (const HttpRequest& request : s.requests()) delivered.insert(request.target.substr(queryTarget("").size()));
-  EXPECT_EQ(delivered, std::set<std::string>(lines.begin(), lines.end()));
+  EXPECT_EQ(deliveredQueries(s), std::set<std::string>(lines.begin(), lines.end()));
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -466,8 +462,7 @@ TEST_F(AnalyticsClient, FailedThreadStartsLoseNoQuery) {
   s.release();
   ASSERT_TRUE(idle());
 
-  std::set<std::string> delivered;
-  for (const HttpRequest& request : s.requests()) delivered.insert(request.target.substr(queryTarget("").size()));
+  const std::set<std::string> delivered = deliveredQueries(s);
   std::set<std::string> stored;
   std::istringstream queue(readQueue());
   for (std::string line; std::getline(queue, line);) stored.insert(line.substr(0, line.find("&date=")));
