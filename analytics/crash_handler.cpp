@@ -67,12 +67,18 @@ void startTimeLimit() {
 }
 
 void quitSignalHandler(int signalNumber, siginfo_t*, void*) {
+  const bool again = g_quitRequested.exchange(true);
+  // A closing terminal hangs up more than once (the shell passes its hangup on, and the kernel sends one more as the
+  // shell exits): the game is ending already and must not be killed halfway.
+  if (again && signalNumber == SIGHUP)
+    return;
   const QuitRequestHook hook = g_quitHook.load();
-  if (hook == nullptr || g_quitRequested.exchange(true))
+  if (hook == nullptr || again)
     dieWithSignal(signalNumber);
-  // A game that does not manage to end can still be stopped by a second signal.
+  // A game that does not manage to end can still be stopped by a second Ctrl+C or kill.
   for (int quit : kQuitSignals)
-    setDefault(quit);
+    if (quit != SIGHUP)
+      setDefault(quit);
   hook(signalNumber);
 }
 

@@ -28,8 +28,8 @@ std::string crashReportText(int signalNumber, const std::string& gameInfo, const
 void appendCallStack(std::string& text, const ucontext_t* context = nullptr);
 
 // Called (in signal context: it may only set flags or write to a pipe) when SIGINT, SIGTERM or SIGHUP arrives; the
-// game then ends itself the normal way. A second such signal kills the process. Without a hook the signals keep
-// their default action.
+// game then ends itself the normal way. A second SIGINT or SIGTERM kills the process; a second SIGHUP (a closing
+// terminal sends more than one) changes nothing. Without a hook the signals keep their default action.
 using QuitRequestHook = void (*)(int signalNumber);
 void setQuitRequestHook(QuitRequestHook hook);
 

@@ -102,7 +102,11 @@ int waitForQuit(bool withHook) {
   char byte;
   while (read(g_quitPipe[0], &byte, 1) < 0) {
   }
-  analyticsShutdown();  // the clean end the game takes
+  // The clean end the game takes: its loop has ended, so the hook goes, then the client is shut down.
+  setQuitRequestHook(nullptr);
+  std::puts("ending");
+  std::fflush(stdout);
+  analyticsShutdown();
   return 0;
 }
 

@@ -150,11 +150,10 @@ public:
       close(m_pidfd);
   }
 
-  // Waits for the line "ready" on the child's output.
-  bool waitReady(std::chrono::milliseconds limit) {
-    std::string seen;
+  // Waits for a line ("ready", "ending") on the child's output.
+  bool waitForLine(const std::string& line, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
-    while (seen.find("ready\n") == std::string::npos) {
+    while (m_output.find(line + "\n") == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       pollfd p{m_stdout, POLLIN, 0};
       if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
@@ -163,7 +162,7 @@ public:
       const ssize_t n = read(m_stdout, chunk, sizeof chunk);
       if (n <= 0)
         return false;
-      seen.append(chunk, static_cast<size_t>(n));
+      m_output.append(chunk, static_cast<size_t>(n));
     }
     return true;
   }
@@ -189,6 +188,7 @@ private:
   pid_t m_pid = -1;
   int m_pidfd = -1;
   int m_stdout = -1;
+  std::string m_output;
   Clock::time_point m_started;
   Clock::duration m_lifetime{};
   std::optional<int> m_status;
@@ -341,10 +341,11 @@ struct QuitCase {
   const char* mode;
   int signalNumber;
   bool endsCleanly;  // exit status 0 rather than death by the signal
+  bool again = false;  // the signal comes once more while the game ends, as a closing terminal's hangup does
 };
 
 void PrintTo(const QuitCase& c, std::ostream* out) {
-  *out << c.mode << " " << c.signalNumber;
+  *out << c.mode << " " << c.signalNumber << (c.again ? " twice" : "");
 }
 
 class QuitSignal : public ::testing::TestWithParam<QuitCase> {};
@@ -357,9 +358,13 @@ TEST_P(QuitSignal, EndsWithoutReportAndKeepsTheLinesBeingResent) {
   auto home = std::make_shared<TempFolder>();
   const std::vector<std::string> lines = storeQueuedLines(*home, 20);
   Child child({c.mode}, service.port(), home);
-  ASSERT_TRUE(child.waitReady(kDeathLimit));
+  ASSERT_TRUE(child.waitForLine("ready", kDeathLimit));
   ASSERT_TRUE(service.waitForRequests(8));
   child.signal(c.signalNumber);
+  if (c.again) {
+    ASSERT_TRUE(child.waitForLine("ending", kDeathLimit));
+    child.signal(c.signalNumber);
+  }
   const std::optional<int> status = child.waitEnd(kDeathLimit);
   ASSERT_TRUE(status.has_value());
   if (c.endsCleanly) {
@@ -389,10 +394,12 @@ TEST_P(QuitSignal, EndsWithoutReportAndKeepsTheLinesBeingResent) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
                          ::testing::Values(QuitCase{"quit", SIGINT, true}, QuitCase{"quit", SIGTERM, true},
-                                           QuitCase{"quit", SIGHUP, true}, QuitCase{"idle", SIGINT, false},
-                                           QuitCase{"idle", SIGTERM, false}, QuitCase{"idle", SIGHUP, false}),
+                                           QuitCase{"quit", SIGHUP, true}, QuitCase{"quit", SIGHUP, true, true},
+                                           QuitCase{"idle", SIGINT, false}, QuitCase{"idle", SIGTERM, false},
+                                           QuitCase{"idle", SIGHUP, false}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
-                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signalNumber);
+                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signalNumber) +
+                                  (info.param.again ? "_twice" : "");
                          });
 
 // A run killed while it resends the queue to a slow service: the next start delivers every line to a fast one
@@ -403,14 +410,14 @@ TEST(ResendCutShort, TheNextStartDeliversEveryLine) {
   {
     LoopbackServer slow(heldReply);
     Child killed({"quit"}, slow.port(), home);
-    ASSERT_TRUE(killed.waitReady(kDeathLimit));
+    ASSERT_TRUE(killed.waitForLine("ready", kDeathLimit));
     ASSERT_TRUE(slow.waitForRequests(8));
     killed.signal(SIGKILL);
     ASSERT_TRUE(diedOf(killed.waitEnd(kDeathLimit), SIGKILL));
   }
   LoopbackServer fast;
   Child next({"quit"}, fast.port(), home);
-  ASSERT_TRUE(next.waitReady(kDeathLimit));
+  ASSERT_TRUE(next.waitForLine("ready", kDeathLimit));
   EXPECT_TRUE(fast.waitForRequests(lines.size() + 1, std::chrono::seconds(30)));  // and the view
   next.signal(SIGTERM);
   ASSERT_TRUE(next.waitEnd(kDeathLimit).has_value());
