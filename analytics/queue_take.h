@@ -19,15 +19,13 @@ class TakenQueueFile {
   TakenQueueFile(const TakenQueueFile&) = delete;
   TakenQueueFile& operator=(const TakenQueueFile&) = delete;
 
-  const std::string& Path() const { return m_path; }
-
  private:
   std::string m_path;
   os::UniqueFd m_file;  // holds the lock
 };
 
 struct TakenQueue {
-  std::shared_ptr<TakenQueueFile> file;
+  std::shared_ptr<TakenQueueFile> file;  // shared by the queries made of its lines
   std::string content;  // at most kMaxQueueReadBytes of it
 };
 
