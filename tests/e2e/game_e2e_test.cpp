@@ -279,6 +279,8 @@ TEST_F(Game, ClosingItsTerminalKeepsTheLinesBeingResent) {
                    {{"BRELLOQUIN_ANALYTICS_DOMAIN", "localhost:" + std::to_string(service.port())}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   ASSERT_TRUE(service.waitForRequests(8));
+  // A closing terminal hangs up twice: the shell passes its hangup on, and the kernel sends one as the shell exits.
+  game.sendSignal(SIGHUP);
   game.sendSignal(SIGHUP);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
   std::istringstream kept(game.dataFile("pFailedLogs.txt").value_or(""));
