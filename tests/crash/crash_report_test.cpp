@@ -1,5 +1,6 @@
 // Starts crash_child in the ways it can die and checks what reaches a loopback analytics service: exactly one crash
-// report per crash, naming the faulting function and its source file, and a child that dies of its own signal.
+// report per crash, naming the faulting function and its source file, and a child that dies of its own signal. A run
+// that is asked to quit, or killed, while it resends its queue keeps every queued line for the next start.
 
 #include "tests/net/loopback_server.h"
 
