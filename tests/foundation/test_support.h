@@ -21,6 +21,7 @@
 
 #include "os/message_box.h"
 #include "os/read_file.h"
+#include "os/regular_file.h"
 
 namespace test_support {
 
@@ -143,6 +144,25 @@ class ScopedReadFailure {
   static inline std::atomic<off_t> at_{0};
   static inline std::atomic<int> error_{0};
   static inline std::atomic<bool> interrupted_{false};
+};
+
+// For the scope, every open that os::openRegularFile makes fails with error (EMFILE, EACCES ...).
+class ScopedOpenFailure {
+ public:
+  explicit ScopedOpenFailure(int error) {
+    error_ = error;
+    os::setOpenCallForTests(&failingOpen);
+  }
+  ~ScopedOpenFailure() { os::setOpenCallForTests(nullptr); }
+  ScopedOpenFailure(const ScopedOpenFailure&) = delete;
+  ScopedOpenFailure& operator=(const ScopedOpenFailure&) = delete;
+
+ private:
+  static int failingOpen(const char*, int, mode_t) {
+    errno = error_.load();
+    return -1;
+  }
+  static inline std::atomic<int> error_{0};
 };
 
 // The id of a child that has exited and been reaped, so no process has that id now.
