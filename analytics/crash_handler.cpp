@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kCrashSignals[] = {SIGILL, SIGFPE, SIGSEGV, SIGABRT, SIGBUS};
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
+// Ctrl+C, kill, and the closing of the terminal the game was started from.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<pid_t> g_reportingThread{0};
 std::atomic<int> g_reportSignal{0};
@@ -66,12 +67,18 @@ void startTimeLimit() {
 }
 
 void quitSignalHandler(int signalNumber, siginfo_t*, void*) {
+  const bool again = g_quitRequested.exchange(true);
+  // A closing terminal hangs up more than once (the shell passes its hangup on, and the kernel sends one more as the
+  // shell exits): the game is ending already and must not be killed halfway.
+  if (again && signalNumber == SIGHUP)
+    return;
   const QuitRequestHook hook = g_quitHook.load();
-  if (hook == nullptr || g_quitRequested.exchange(true))
+  if (hook == nullptr || again)
     dieWithSignal(signalNumber);
-  // A game that does not manage to end can still be stopped by a second signal.
+  // A game that does not manage to end can still be stopped by a second Ctrl+C or kill.
   for (int quit : kQuitSignals)
-    setDefault(quit);
+    if (quit != SIGHUP)
+      setDefault(quit);
   hook(signalNumber);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Crash reports: on a fatal signal the handler posts the signal, the client's game-info text and the call stack of
 // the crashing thread to the analytics service, then lets the process die of that signal.
-// SIGINT and SIGTERM are not crashes: they ask the game to end (see setQuitRequestHook) and send nothing.
+// SIGINT, SIGTERM and SIGHUP are not crashes: they ask the game to end (see setQuitRequestHook) and send nothing.
 
 #include <csignal>
 #include <string>
@@ -10,7 +10,7 @@
 
 // Installs the handlers (once; later calls do nothing) and gives the calling thread an alternate signal stack.
 // Crash reporting stays off when the environment sets BRELLOQUIN_CRASH_REPORTS to "0" or "off" (test runs,
-// debugging sessions); the quit handling of SIGINT and SIGTERM is installed either way.
+// debugging sessions); the quit handling of SIGINT, SIGTERM and SIGHUP is installed either way.
 void installCrashHandler();
 
 // The handler of SIGILL, SIGFPE, SIGSEGV, SIGABRT and SIGBUS. One thread reports; a fault inside the report ends the
@@ -27,9 +27,9 @@ std::string crashReportText(int signalNumber, const std::string& gameInfo, const
 // Appends the call stack of the calling thread, or of the thread interrupted with `context` when given.
 void appendCallStack(std::string& text, const ucontext_t* context = nullptr);
 
-// Called (in signal context: it may only set flags or write to a pipe) when SIGINT or SIGTERM arrives; the game
-// then ends itself the normal way. A second such signal kills the process. Without a hook the signals keep their
-// default action.
+// Called (in signal context: it may only set flags or write to a pipe) when SIGINT, SIGTERM or SIGHUP arrives; the
+// game then ends itself the normal way. A second SIGINT or SIGTERM kills the process; a second SIGHUP (a closing
+// terminal sends more than one) changes nothing. Without a hook the signals keep their default action.
 using QuitRequestHook = void (*)(int signalNumber);
 void setQuitRequestHook(QuitRequestHook hook);
 

@@ -4,6 +4,7 @@
 #include "analytics/escape.h"
 #include "analytics/http_request.h"
 #include "analytics/queue_file.h"
+#include "analytics/queue_take.h"
 #include "analytics/request_manager.h"
 #include "analytics/tracker.h"
 
@@ -52,7 +53,7 @@ void CLog::CustomMetric(const std::string& name, const std::string& group) {
   Queue("c/" + percentEncode(name) + "/" + percentEncode(group), false, false);
 }
 
-void CLog::Queue(const std::string& text, bool send, bool dated) {
+void CLog::Queue(const std::string& text, bool send, bool dated, std::shared_ptr<TakenQueueFile> source) {
   std::deque<std::string> events;
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -63,6 +64,7 @@ void CLog::Queue(const std::string& text, bool send, bool dated) {
   auto pending = std::make_shared<PendingQuery>();
   pending->baseUrl = m_queryBase;
   pending->dated = dated;
+  pending->source = std::move(source);
   JoinEvents(std::move(pending), std::move(events));
 }
 
@@ -80,6 +82,8 @@ void CLog::Send(bool dated) {
 }
 
 void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
+  // Taken here: once sent, a query belongs to its request's thread.
+  const std::shared_ptr<TakenQueueFile> source = pending->source;
   bool carried = false;  // a query started by a split that has not taken an event yet
   while (!events.empty()) {
     std::string event = std::move(events.front());
@@ -95,6 +99,7 @@ void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
       SendQuery(pending);
       pending = std::make_shared<PendingQuery>();
       pending->baseUrl = m_queryBase;
+      pending->source = source;
       carried = true;
     }
   }
@@ -114,7 +119,10 @@ void CLog::SendQuery(const PendingPtr& pending) {
 }
 
 void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrackerResponse>& response) {
-  if (response && response->success) return;
+  if (response && response->success) {
+    pending->source.reset();
+    return;
+  }
   if (pending->attempts < m_core.GetSettings().maxAttempts && !m_closing.load()) {
     SendQuery(pending);
     return;
@@ -123,32 +131,37 @@ void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrack
 }
 
 void CLog::StoreFailed(PendingQuery& pending) {
-  std::lock_guard<std::mutex> lock(g_failedLogMutex);
-  appendQueueLine(m_queueFilePath, [&]() -> const std::string& {
-    if (!pending.dated) {
-      std::string date;
-      try {
-        date = simpleDateString(m_core.GetClock().calendarNow());
-      } catch (const std::exception&) {
-        // A calendar time Boost cannot represent: the line goes without a date value.
+  {
+    std::lock_guard<std::mutex> lock(g_failedLogMutex);
+    appendQueueLine(m_queueFilePath, [&]() -> const std::string& {
+      if (!pending.dated) {
+        std::string date;
+        try {
+          date = simpleDateString(m_core.GetClock().calendarNow());
+        } catch (const std::exception&) {
+          // A calendar time Boost cannot represent: the line goes without a date value.
+        }
+        escapeValue(date);
+        pending.queryText += "&date=" + date;
+        pending.dated = true;
       }
-      escapeValue(date);
-      pending.queryText += "&date=" + date;
-      pending.dated = true;
-    }
-    return pending.queryText;
-  });
+      return pending.queryText;
+    });
+  }
+  // Stored again (or dropped, as a full queue file drops it): the taken file it came from need not wait for it.
+  pending.source.reset();
 }
 
 void CLog::ResendFailed() {
   if (!m_core.CheckConnection()) return;
-  std::optional<std::string> content;
+  std::vector<TakenQueue> taken;
   {
     std::lock_guard<std::mutex> lock(g_failedLogMutex);
-    content = takeQueueFile(m_queueFilePath);
+    taken = takeQueueFiles(m_queueFilePath);
   }
-  if (!content) return;
-  for (const std::string& line : parseQueueFile(*content)) Queue(line, true, true);
+  for (const TakenQueue& queue : taken) {
+    for (const std::string& line : parseQueueFile(queue.content)) Queue(line, true, true, queue.file);
+  }
 }
 
 void CLog::Close() { m_closing.store(true); }

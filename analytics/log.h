@@ -12,6 +12,7 @@
 namespace Tracker {
 
 class CTracker;
+class TakenQueueFile;
 
 // Turns the game's reports into queries of the analytics service: a view at start, play-time pings, and
 // custom metrics that wait for the next event sent. Undelivered queries go to the queue file in the data
@@ -29,9 +30,12 @@ class CLog : public CTimerOwner {
   void PlayTimer(CTimer* timer) override;
   // Queues "c/" + name + "/" + group without sending.
   void CustomMetric(const std::string& name, const std::string& group);
-  void Queue(const std::string& text, bool send, bool dated);
+  // The queries that carry the text keep source, the taken queue file it was read from, until each is delivered
+  // or stored again.
+  void Queue(const std::string& text, bool send, bool dated, std::shared_ptr<TakenQueueFile> source = nullptr);
   void Send(bool dated);
-  // Sends every line of the queue file again, each as a query of its own, and removes the file.
+  // Sends every line of the queue file, and of the taken files that earlier runs left, again, each as a query of
+  // its own. A taken file is removed once all its lines are delivered or stored again.
   void ResendFailed();
   // From now on a failed attempt is stored at once instead of being tried again (shutdown).
   void Close();
@@ -50,6 +54,7 @@ class CLog : public CTimerOwner {
     std::string baseUrl;
     int attempts = 0;
     bool dated = false;
+    std::shared_ptr<TakenQueueFile> source;  // let go once the query is delivered or stored again
   };
   using PendingPtr = std::shared_ptr<PendingQuery>;
 

@@ -1,7 +1,5 @@
 #include "analytics/queue_file.h"
 
-#include "os/move_aside.h"
-#include "os/read_file.h"
 #include "os/regular_file.h"
 
 #include <fcntl.h>
@@ -9,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace Tracker {
 
@@ -63,35 +60,6 @@ std::vector<std::string> parseQueueFile(std::string_view content) {
     start = end + 1;
   }
   return lines;
-}
-
-namespace {
-
-// Moves whatever is at path aside unless it is a regular file (or nothing). A rename onto the name would
-// otherwise fail for as long as that stays there (a folder, say). False when it could not be moved.
-bool clearForRename(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
-  return os::moveAside(path).has_value();
-}
-
-}  // namespace
-
-std::optional<std::string> takeQueueFile(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  const std::string taken = path + ".resend";
-  if (!clearForRename(taken) || std::rename(path.c_str(), taken.c_str()) != 0) return std::nullopt;
-  std::string content;
-  os::UniqueFd file = os::openRegularFile(taken, O_RDONLY);
-  if (file.valid() && !os::readUpTo(file.get(), kMaxQueueReadBytes, content)) {
-    // A file that cannot be read is kept, whole, rather than sent in part or lost.
-    os::moveAside(taken);
-    return std::nullopt;
-  }
-  // Whatever was put there in place of the file (a FIFO, a device, a symlink) is dropped unread; a folder,
-  // which cannot be, is moved aside by the next take.
-  ::unlink(taken.c_str());
-  return content;
 }
 
 }  // namespace Tracker

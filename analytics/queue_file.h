@@ -3,7 +3,6 @@
 #include "os/unique_fd.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +29,6 @@ bool isResendableLine(std::string_view line);
 // The lines of a queue file's contents that may be sent again, in file order. Lines end at '\n'; an
 // unterminated last line (an append cut short) is left out.
 std::vector<std::string> parseQueueFile(std::string_view content);
-
-// Moves the file aside (atomically, so appends during the resend start a new file), reads at most
-// kMaxQueueReadBytes of it and deletes it. Whatever is not a regular file at the name it is moved to is first
-// moved aside (".unreadable"), and so is a file whose reading fails. Empty when no file was taken and read.
-std::optional<std::string> takeQueueFile(const std::string& path);
 
 namespace detail {
 // Opens the file for appending; invalid when it cannot be opened, is no regular file or is full.

@@ -519,12 +519,13 @@ bool LevelLayer::isBoardStuck() const { return bottle::isBoardStuck(tagGrid(), r
 
 void LevelLayer::update(float dt) {
   if (hudStale_) refreshHud();
-  // Behind one of the layer's own popups the board stands still: no hints and no hint countdown (both go on
-  // once it closes); what is falling still lands and point bonuses still age.
+  // Behind one of the layer's own popups the board stands still: no hints, and neither the hint countdown nor
+  // the double-tap window runs (they go on once it closes); what is falling still lands and point bonuses still
+  // age.
   const bool behindPopup = openPopupOf(this) != nullptr;
-  doubleTapTimer_ -= dt;
   bottleFillTimer_ -= dt;
   if (!behindPopup) {
+    doubleTapTimer_ -= dt;
     hintPhase_ = std::fmod(hintPhase_ + dt * 0.8f, 1.0f);
     if (hintTimer_ >= 0) hintTimer_ -= dt;
   }
@@ -539,12 +540,12 @@ float LevelLayer::restSeconds(bool behindPopup) const {
   if (hudStale_ || held_ || swapTarget_ || refillPending_ || falling_) return 0;
   if (scoreLabel_ && nodeText(scoreLabel_) != std::to_string(score_)) return 0;  // still rolling
   RestTime rest;
-  rest.wakeAfter(doubleTapTimer_);
   rest.wakeAfter(bottleFillTimer_);
   for (int col = 0; col < kColumns; ++col)
     for (int row = 0; row < kRows; ++row)
       if (pointBonus_.at(col, row)) rest.wakeAfter(pointBonusTime_.at(col, row));
   if (behindPopup) return rest.seconds();
+  rest.wakeAfter(doubleTapTimer_);
   if (hintTimer_ < 0) {
     for (int row = 0; row < kRows; ++row)
       for (int col = 0; col < kColumns; ++col)
@@ -699,6 +700,8 @@ CCPoint LevelLayer::touchCell(CCTouch* touch) const {
 }
 
 bool LevelLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
+  // Input between a reload and the next frame finds the HUD's rebuilt nodes, not the ones it dropped.
+  if (hudStale_) refreshHud();
   dragFailed_ = false;
   if (refillPending_ || falling_ || touchId_ != -1) return true;
   const CCPoint at = touchCell(touch);
@@ -741,6 +744,7 @@ void LevelLayer::putBack(CCSprite* sprite, int col, int row) {
 }
 
 void LevelLayer::ccTouchMoved(CCTouch* touch, CCEvent*) {
+  if (hudStale_) refreshHud();
   if (!held_ || touch->getID() != touchId_) return;
   const CCPoint at = touchCell(touch);
   const bottle::DragPoint point = bottle::constrainDrag(at.x, at.y, heldCol_, heldRow_);
@@ -773,6 +777,7 @@ void LevelLayer::ccTouchMoved(CCTouch* touch, CCEvent*) {
 }
 
 void LevelLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
+  if (hudStale_) refreshHud();
   if (touchId_ != -1 && touch->getID() != touchId_) return;
   // The swap stands only while both bricks are still where the drag found them.
   if (swapTarget_ && grid_.at(heldCol_, heldRow_) == held_ && grid_.at(targetCol_, targetRow_) == swapTarget_) {
@@ -811,6 +816,7 @@ void LevelLayer::dropDrag() {
 // ---------------------------------------------------------------- popups and undo
 
 void LevelLayer::onClick(MenuLayer* layer, CCObject*, const char* function) {
+  if (hudStale_) refreshHud();
   const std::string command = function ? function : "";
   if (command == "next_level") {
     ++level_;

@@ -56,7 +56,10 @@ LevelPuzzleTrouble::LevelPuzzleTrouble(const char* name, MenuLayer* hud)
   addReloadListener(this);
 }
 
-LevelPuzzleTrouble::~LevelPuzzleTrouble() { removeReloadListener(this); }
+LevelPuzzleTrouble::~LevelPuzzleTrouble() {
+  removeReloadListener(this);
+  releaseHeldBricks();
+}
 
 bool LevelPuzzleTrouble::init() {
   if (!CCLayer::init()) return false;
@@ -270,30 +273,64 @@ bool LevelPuzzleTrouble::hasOpenPopup() const { return openPopupOf(this) != null
 
 void LevelPuzzleTrouble::update(float dt) {
   if (hudStale_) showHud();
-  // Behind a question such as "leave this game?" the board stands still: no brick drops, the combo and the
-  // warning light wait, and the game cannot end; what is already falling or clearing finishes.
+  // Behind a question such as "leave this game?" the game waits: no brick drops, the double-tap window, the
+  // combo and the warning light stand still, and the board is a still picture (a new brick's wait in the spawn
+  // row, what falls and what fades go on once the question is answered). Behind the game-over popup the board
+  // still settles, so every brick cleared before the end counts. Point bonuses age either way.
   const bool waiting = hasOpenPopup();
-  tapTimer_ -= dt;
+  const bool boardHeld = waiting && !gameOverShown_;
+  holdBoard(boardHeld);
   if (!waiting) {
+    tapTimer_ -= dt;
     dropTimer_ -= dt;
     if (dropTimer_ < 0) dropBrick();
     runWarningLight(dt);
   }
   rollScore(dt);
   if (!waiting) runComboTimers(dt);
-  bool changed = removeFadedBricks();
-  changed |= applyGravity(!waiting);
-  changed |= clearSettledGroups();
-  changed |= fallBricks(dt);
+  bool changed = false;
+  if (!boardHeld) {
+    changed |= removeFadedBricks();
+    changed |= applyGravity(!waiting);
+    changed |= clearSettledGroups();
+    changed |= fallBricks(dt);
+  }
   agePointBonuses(dt);
-  // Once that has settled, nothing changes until the question is answered.
+  // Once the board stands still, nothing changes until the question is answered.
   const bool still = waiting && !changed && !hudStale_ && !heldSprite_ && !targetSprite_ && !isScoreRolling();
   RestTime rest;
-  rest.wakeAfter(tapTimer_);
   for (int col = 0; col < kColumns; ++col)
     for (int row = 0; row < kRows; ++row)
       if (pointBonusSprite_.at(col, row)) rest.wakeAfter(pointBonusTime_.at(col, row));
   getScheduler()->setUpdateRest(this, still ? rest.seconds() : 0);
+}
+
+void LevelPuzzleTrouble::holdBoard(bool hold) {
+  if (hold == boardHeld_) return;
+  boardHeld_ = hold;
+  CCActionManager* actions = getActionManager();
+  if (hold) {
+    for (int col = 0; col < kColumns; ++col) {
+      for (int row = 0; row < kRows; ++row) {
+        CCSprite* brick = grid_.at(col, row);
+        if (!brick) continue;
+        brick->retain();
+        actions->pauseTarget(brick);
+        heldBricks_.push_back(brick);
+      }
+    }
+    return;
+  }
+  releaseHeldBricks();
+}
+
+void LevelPuzzleTrouble::releaseHeldBricks() {
+  std::vector<CCSprite*> held;
+  held.swap(heldBricks_);
+  for (CCSprite* brick : held) {
+    getActionManager()->resumeTarget(brick);
+    brick->release();
+  }
 }
 
 void LevelPuzzleTrouble::dropBrick() {

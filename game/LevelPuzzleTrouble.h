@@ -112,6 +112,9 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   bool removeFadedBricks();
   bool applyGravity(bool endsGame);
   bool fallBricks(float dt);
+  // While held, the board's bricks keep their actions (a spawn wait, a fade) where they are.
+  void holdBoard(bool hold);
+  void releaseHeldBricks();
   void agePointBonuses(float dt);
   trouble::BoardPoint touchPoint(cocos2d::CCTouch* touch) const;
 
@@ -156,4 +159,7 @@ class LevelPuzzleTrouble : public cocos2d::CCLayer, public IClickCallback, publi
   float comboShowTimer_ = 0;
   float nextComboTimer_ = 2.0f;
   Random random_;
+  bool boardHeld_ = false;
+  // The bricks whose actions are held; retained until they go on.
+  std::vector<cocos2d::CCSprite*> heldBricks_;
 };

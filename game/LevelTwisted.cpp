@@ -750,9 +750,12 @@ void LevelTwisted::finishLeaving() {
 
 bool LevelTwisted::holdWindowClose() {
   if (!hasUnsavedChanges()) return false;
-  // Over a test play the question is asked in the editor (once: a second close before the editor is back finds
-  // the question already there).
-  if (!isRunning() && !openLeaveQuestion()) CCDirector::sharedDirector()->popScene();
+  // The question is asked in the editor, where the player sees it: a test play over it, running or pushed in
+  // this very frame, gives way first. A second close finds the editor on top and the question already there.
+  CCNode* scene = this;
+  while (scene->getParent()) scene = scene->getParent();
+  CCDirector* director = CCDirector::sharedDirector();
+  if (director->getSceneOnTop() != scene) director->popScene();
   leaveEditor(true);
   return true;
 }

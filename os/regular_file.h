@@ -11,4 +11,9 @@ namespace os {
 // peer appears. The descriptor is close-on-exec and in blocking mode. Invalid when the file cannot be used.
 UniqueFd openRegularFile(const std::string& path, int flags, mode_t mode = 0600);
 
+// The call openRegularFile opens with: open(2), or for tests one that fails where they want it to (nullptr
+// restores open(2)).
+using OpenCall = int (*)(const char* path, int flags, mode_t mode);
+void setOpenCallForTests(OpenCall call);
+
 }  // namespace os

@@ -24,7 +24,7 @@ class AppDelegate : public cocos2d::CCApplication, public IMenuFunction {
   const char* getLabel(const char* function) override;
 
  protected:
-  // A quit request (SIGINT, SIGTERM) ends the run loop also while the window is minimised and no frame runs.
+  // A quit request (SIGINT, SIGTERM, SIGHUP) ends the run loop also while the window is minimised and no frame runs.
   bool quitRequested() override;
 };
 
@@ -32,7 +32,7 @@ class AppDelegate : public cocos2d::CCApplication, public IMenuFunction {
 // "highscore,*", "choose_level", "toggle_variant".
 void registerDelegateMenuFunctions(IMenuFunction* delegate);
 
-// Asks the game to end at the next frame; safe to call from a signal handler (SIGINT, SIGTERM).
+// Asks the game to end at the next frame; safe to call from a signal handler (SIGINT, SIGTERM, SIGHUP).
 void requestQuit(int signalNumber);
 
 // True once a quit was requested and not yet carried out; clears the request.

@@ -126,6 +126,8 @@ void CCDirector::popToRootScene()
     m_pNextScene = static_cast<CCScene*>(m_pScenesStack->objectAtIndex(0));
 }
 
+CCScene* CCDirector::getSceneOnTop() const { return static_cast<CCScene*>(m_pScenesStack->lastObject()); }
+
 void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
 
 void CCDirector::setNextScene()
@@ -242,6 +244,12 @@ float CCDirector::secondsUntilBusy() const
 void CCDirector::passIdleTime(float seconds)
 {
     if (!m_bInvalid && !m_bPaused) m_pScheduler->passIdleTime(seconds);
+}
+
+void CCDirector::wake()
+{
+    if (!m_bInvalid && !m_bPaused) m_pScheduler->deliverIdleTime();
+    restartFrameClock();
 }
 
 void CCDirector::mainLoop() { mainLoop(computeDeltaTime()); }

@@ -55,6 +55,8 @@ public:
     void popScene();
     void popToRootScene();
     unsigned int getSceneCount() const { return m_pScenesStack->count(); }
+    // The scene the next frame shows: the top of the stack, with a push, replace or pop of this frame in it.
+    CCScene* getSceneOnTop() const;
     bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
     // Purges at the start of the next mainLoop: the running scene gets onExit and cleanup.
     void end();
@@ -84,6 +86,11 @@ public:
     float secondsUntilBusy() const;
     // The loop spent this long idle, drawing no frame: resting updates count it (not while paused or stopped).
     void passIdleTime(float seconds);
+    // The loop stops idling (input is pending, a rest has run out, or the application wants a frame): the
+    // resting updates get the idle time they are owed now, before any input is handled, so a countdown that the
+    // input starts or a popup it opens does not take in time that passed before it. The next frame's dt starts
+    // from zero.
+    void wake();
 
     // One iteration with dt measured from the steady clock.
     void mainLoop();

@@ -79,6 +79,22 @@ void CCScheduler::passIdleTime(float seconds)
     }
 }
 
+void CCScheduler::deliverIdleTime()
+{
+    if (m_bUpdating) return;
+    m_bUpdating = true;
+    for (size_t i = 0, n = m_updates.size(); i < n; ++i) {
+        UpdateEntry* entry = m_updates[i];
+        if (entry->paused || entry->markedForDeletion || !(entry->idleTime > 0)) continue;
+        const float owed = entry->idleTime;
+        entry->idleTime = 0;
+        entry->restLeft = 0;
+        entry->target->update(owed);
+    }
+    m_bUpdating = false;
+    compactAfterUpdate();
+}
+
 bool CCScheduler::hasWorkBesides(const CCObject* target) const { return secondsUntilWorkBesides(target) <= 0; }
 
 float CCScheduler::secondsUntilWorkBesides(const CCObject* target) const

@@ -49,11 +49,15 @@ public:
     // The target's per-frame update has nothing to do for the given seconds (kRestUntilWoken: until something
     // else runs a frame): it stops keeping the stage busy. It is still called in every frame that runs, and
     // each call ends the rest, so a target that still rests says so again in its update. Time the loop spends
-    // idle while a rest runs out is added to the dt of the target's next update; a rest until woken counts no
-    // idle time (the target stands still meanwhile).
+    // idle while a rest runs out is owed to the target (see deliverIdleTime); a rest until woken counts no idle
+    // time (the target stands still meanwhile).
     void setUpdateRest(const CCObject* target, float seconds);
     // Time the loop has spent idle, without a frame: resting updates count it towards the end of their rests.
     void passIdleTime(float seconds);
+    // Calls each update that is owed idle time with that time now, outside a frame: the loop does this when it
+    // stops idling, before it handles the input that woke it, so the time reaches the targets with the stage as
+    // it stood while idle. Time not handed over this way comes with the target's next update instead.
+    void deliverIdleTime();
     // True when the next update would call something besides the given target: an update of another target
     // that does not rest, or a timer, neither paused nor removed.
     bool hasWorkBesides(const CCObject* target) const;

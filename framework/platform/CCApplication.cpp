@@ -68,25 +68,27 @@ int CCApplication::run()
     Clock::time_point idleSince;
     while (!director->hasEnded()) {
         CCEGLViewProtocol* view = director->getOpenGLView();
-        const bool input = view && view->pollEvents();
-        // Ending the director makes the stage busy, so an idle loop runs the frame that ends it.
-        if (quitRequested()) director->end();
         if (idle) {
             // Resting updates count the time without frames, so their rests run out.
             const Clock::time_point now = Clock::now();
             director->passIdleTime(std::chrono::duration<float>(now - idleSince).count());
             idleSince = now;
+            // Ending the director makes the stage busy, so an idle loop runs the frame that ends it.
+            if (quitRequested()) director->end();
+            const bool input = view && view->hasPendingEvents();
             if (!input && !frameWanted()) {
                 const auto wait = idleWait(director->secondsUntilBusy());
                 if (view) view->waitForEvents(wait);
                 else std::this_thread::sleep_for(wait);
                 continue;
             }
-            // The time spent idle is no frame time. The pace holds: a stream of input events runs at most one
-            // frame per interval.
+            // The time spent idle reaches the updates before the input that ends it is handled, and is no frame
+            // time. The pace holds: a stream of input events runs at most one frame per interval.
             idle = false;
-            director->restartFrameClock();
+            director->wake();
         }
+        if (view) view->pollEvents();
+        if (quitRequested()) director->end();
         const Clock::time_point now = Clock::now();
         if (now < nextFrame) {
             std::this_thread::sleep_until(nextFrame);

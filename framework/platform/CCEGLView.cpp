@@ -115,6 +115,12 @@ bool CCEGLView::pollEvents() {
     return any;
 }
 
+bool CCEGLView::hasPendingEvents() {
+    if (!m_window) return false;
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 void CCEGLView::waitForEvents(std::chrono::milliseconds timeout) {
     if (!m_window) {
         CCEGLViewProtocol::waitForEvents(timeout);

@@ -31,6 +31,7 @@ public:
     // Starts or stops SDL text input (typed characters reach the attached text field).
     void setIMEKeyboardState(bool open) override;
     bool pollEvents() override;
+    bool hasPendingEvents() override;
     void waitForEvents(std::chrono::milliseconds timeout) override;
     void beginFrame() override;
     // Resizes the window and centres it on its display.

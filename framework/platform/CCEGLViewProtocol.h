@@ -26,6 +26,8 @@ public:
     virtual void setIMEKeyboardState(bool open) = 0;
     // Handles pending window events; called by the application loop before each frame. True when there were any.
     virtual bool pollEvents() { return false; }
+    // True when window events wait for pollEvents; they stay queued.
+    virtual bool hasPendingEvents() { return false; }
     // Waits until a window event is pending (it is left for pollEvents) or the timeout has passed.
     virtual void waitForEvents(std::chrono::milliseconds timeout) { std::this_thread::sleep_for(timeout); }
     // Prepares a frame (clear, projection) before the director visits the scene.

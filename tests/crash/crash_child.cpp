@@ -2,8 +2,8 @@
 // crash handler), then crashes in the way its first argument names.
 //   crash_child <mode> [time-limit-seconds]
 // Modes: null, abort, overflow, bus, fpe, ill, threads (two threads fault at once), request-overflow (a request's
-// completion overflows its thread's stack), quit (waits for SIGINT or SIGTERM with a quit hook set), idle (waits
-// without one).
+// completion overflows its thread's stack), quit (waits for SIGINT, SIGTERM or SIGHUP with a quit hook set), idle
+// (waits without one).
 
 #include "analytics/crash_handler.h"
 #include "analytics/request_manager.h"
@@ -102,7 +102,11 @@ int waitForQuit(bool withHook) {
   char byte;
   while (read(g_quitPipe[0], &byte, 1) < 0) {
   }
-  analyticsShutdown();  // the clean end the game takes
+  // The clean end the game takes: its loop has ended, so the hook goes, then the client is shut down.
+  setQuitRequestHook(nullptr);
+  std::puts("ending");
+  std::fflush(stdout);
+  analyticsShutdown();
   return 0;
 }
 

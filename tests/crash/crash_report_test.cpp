@@ -1,5 +1,6 @@
 // Starts crash_child in the ways it can die and checks what reaches a loopback analytics service: exactly one crash
-// report per crash, naming the faulting function and its source file, and a child that dies of its own signal.
+// report per crash, naming the faulting function and its source file, and a child that dies of its own signal. A run
+// that is asked to quit, or killed, while it resends its queue keeps every queued line for the next start.
 
 #include "tests/net/loopback_server.h"
 
@@ -11,7 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,16 +90,19 @@ bool overridden(const char* entry) {
   return false;
 }
 
-// One run of crash_child with the analytics service pointed at a loopback port.
+// One run of crash_child with the analytics service pointed at a loopback port. Runs given the same home share
+// their data folder, as the game's starts do.
 class Child {
 public:
-  Child(const std::vector<std::string>& arguments, int servicePort) {
+  Child(const std::vector<std::string>& arguments, int servicePort,
+        std::shared_ptr<TempFolder> home = std::make_shared<TempFolder>())
+      : m_data(std::move(home)) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
       if (!overridden(*entry))
         environment.emplace_back(*entry);
     environment.push_back("BRELLOQUIN_ANALYTICS_DOMAIN=localhost:" + std::to_string(servicePort));
-    environment.push_back("XDG_DATA_HOME=" + m_data.path.string());
+    environment.push_back("XDG_DATA_HOME=" + m_data->path.string());
     // The sanitizer runtime must leave the crash signals to the handler under test, and must not put its own small
     // alternate signal stack in place of the handler's.
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -122,6 +131,7 @@ public:
       // Start as from a terminal, even when the test itself runs with these signals ignored (background jobs).
       ::signal(SIGINT, SIG_DFL);
       ::signal(SIGTERM, SIG_DFL);
+      ::signal(SIGHUP, SIG_DFL);
       dup2(out[1], STDOUT_FILENO);
       execve(argp[0], argp.data(), envp.data());
       _exit(127);
@@ -141,11 +151,10 @@ public:
       close(m_pidfd);
   }
 
-  // Waits for the line "ready" on the child's output.
-  bool waitReady(std::chrono::milliseconds limit) {
-    std::string seen;
+  // Waits for a line ("ready", "ending") on the child's output.
+  bool waitForLine(const std::string& line, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
-    while (seen.find("ready\n") == std::string::npos) {
+    while (m_output.find(line + "\n") == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       pollfd p{m_stdout, POLLIN, 0};
       if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
@@ -154,7 +163,7 @@ public:
       const ssize_t n = read(m_stdout, chunk, sizeof chunk);
       if (n <= 0)
         return false;
-      seen.append(chunk, static_cast<size_t>(n));
+      m_output.append(chunk, static_cast<size_t>(n));
     }
     return true;
   }
@@ -176,10 +185,11 @@ public:
   Clock::duration lifetime() const { return m_lifetime; }
 
 private:
-  TempFolder m_data;
+  std::shared_ptr<TempFolder> m_data;
   pid_t m_pid = -1;
   int m_pidfd = -1;
   int m_stdout = -1;
+  std::string m_output;
   Clock::time_point m_started;
   Clock::duration m_lifetime{};
   std::optional<int> m_status;
@@ -278,24 +288,84 @@ TEST(ClientTeardown, ExitWithoutShutdownEndsPromptly) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// The game's data folder under a run's home, and the name of its offline queue there.
+constexpr const char* kDataFolder = "ostrevale-brelloquin_free";
+constexpr const char* kQueueFile = "pFailedLogs.txt";
+
+// Puts count stored queries into the queue file under home, as an earlier run leaves them; returns them.
+std::vector<std::string> storeQueuedLines(const TempFolder& home, int count) {
+  const std::filesystem::path folder = home.path / kDataFolder;
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  std::vector<std::string> lines;
+  std::ofstream queue(folder / kQueueFile, std::ios::binary);
+  for (int i = 0; i < count; ++i) {
+    lines.push_back("e" + std::to_string(i) + "&date=2025-Dec-12%2018%3A05%3A06");
+    queue << lines.back() << '\n';
+  }
+  return lines;
+}
+
+// The lines of the queue file and of every file it was taken to for a resend, by file name.
+std::map<std::string, std::multiset<std::string>> queueFiles(const TempFolder& home) {
+  std::map<std::string, std::multiset<std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path / kDataFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kQueueFile, 0) != 0)
+      continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    auto& lines = files[name];
+    for (std::string line; std::getline(in, line);)
+      lines.insert(line);
+  }
+  return files;
+}
+
+// The query texts (the "q" values) that reached the service.
+std::multiset<std::string> deliveredQueries(LoopbackServer& service) {
+  std::multiset<std::string> queries;
+  for (const HttpRequest& request : service.requests()) {
+    const size_t at = request.target.find("&q=");
+    if (at != std::string::npos)
+      queries.insert(request.target.substr(at + 3));
+  }
+  return queries;
+}
+
+HttpReply heldReply(const HttpRequest&) {
+  HttpReply held;
+  held.mode = HttpReply::Mode::Hold;
+  return held;
+}
+
 struct QuitCase {
   const char* mode;
   int signalNumber;
   bool endsCleanly;  // exit status 0 rather than death by the signal
+  bool again = false;  // the signal comes once more while the game ends, as a closing terminal's hangup does
 };
 
 void PrintTo(const QuitCase& c, std::ostream* out) {
-  *out << c.mode << " " << c.signalNumber;
+  *out << c.mode << " " << c.signalNumber << (c.again ? " twice" : "");
 }
 
 class QuitSignal : public ::testing::TestWithParam<QuitCase> {};
 
-TEST_P(QuitSignal, EndsWithoutReport) {
+// The signal comes while the run resends what an earlier one stored and the service answers nothing yet. A clean
+// end puts every line it has not delivered back into the queue file; a death by the signal leaves them on disk.
+TEST_P(QuitSignal, EndsWithoutReportAndKeepsTheLinesBeingResent) {
   const QuitCase& c = GetParam();
-  LoopbackServer service;
-  Child child({c.mode}, service.port());
-  ASSERT_TRUE(child.waitReady(kDeathLimit));
+  LoopbackServer service(heldReply);
+  auto home = std::make_shared<TempFolder>();
+  const std::vector<std::string> lines = storeQueuedLines(*home, 20);
+  Child child({c.mode}, service.port(), home);
+  ASSERT_TRUE(child.waitForLine("ready", kDeathLimit));
+  ASSERT_TRUE(service.waitForRequests(8));
   child.signal(c.signalNumber);
+  if (c.again) {
+    ASSERT_TRUE(child.waitForLine("ending", kDeathLimit));
+    child.signal(c.signalNumber);
+  }
   const std::optional<int> status = child.waitEnd(kDeathLimit);
   ASSERT_TRUE(status.has_value());
   if (c.endsCleanly) {
@@ -305,13 +375,58 @@ TEST_P(QuitSignal, EndsWithoutReport) {
     EXPECT_TRUE(diedOf(status, c.signalNumber));
   }
   EXPECT_TRUE(crashReports(service).empty());
+
+  const auto files = queueFiles(*home);
+  std::multiset<std::string> kept;
+  for (const auto& [name, fileLines] : files)
+    kept.insert(fileLines.begin(), fileLines.end());
+  size_t lost = 0, twice = 0;
+  for (const std::string& line : lines) {
+    lost += kept.count(line) == 0 ? 1 : 0;
+    twice += kept.count(line) > 1 ? 1 : 0;
+  }
+  EXPECT_EQ(lost, 0u) << "of " << lines.size();
+  if (c.endsCleanly) {
+    EXPECT_EQ(twice, 0u) << "of " << lines.size();
+    ASSERT_EQ(files.size(), 1u) << "nothing is left taken";
+    EXPECT_EQ(files.begin()->first, kQueueFile);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal,
                          ::testing::Values(QuitCase{"quit", SIGINT, true}, QuitCase{"quit", SIGTERM, true},
-                                           QuitCase{"idle", SIGINT, false}, QuitCase{"idle", SIGTERM, false}),
+                                           QuitCase{"quit", SIGHUP, true}, QuitCase{"quit", SIGHUP, true, true},
+                                           QuitCase{"idle", SIGINT, false}, QuitCase{"idle", SIGTERM, false},
+                                           QuitCase{"idle", SIGHUP, false}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
-                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signalNumber);
+                           return std::string(info.param.mode) + "_" + std::to_string(info.param.signalNumber) +
+                                  (info.param.again ? "_twice" : "");
                          });
+
+// A run killed while it resends the queue to a slow service: the next start delivers every line to a fast one
+// (a line may arrive twice, none is missing).
+TEST(ResendCutShort, TheNextStartDeliversEveryLine) {
+  auto home = std::make_shared<TempFolder>();
+  const std::vector<std::string> lines = storeQueuedLines(*home, 300);
+  {
+    LoopbackServer slow(heldReply);
+    Child killed({"quit"}, slow.port(), home);
+    ASSERT_TRUE(killed.waitForLine("ready", kDeathLimit));
+    ASSERT_TRUE(slow.waitForRequests(8));
+    killed.signal(SIGKILL);
+    ASSERT_TRUE(diedOf(killed.waitEnd(kDeathLimit), SIGKILL));
+  }
+  LoopbackServer fast;
+  Child next({"quit"}, fast.port(), home);
+  ASSERT_TRUE(next.waitForLine("ready", kDeathLimit));
+  EXPECT_TRUE(fast.waitForRequests(lines.size() + 1, std::chrono::seconds(30)));  // and the view
+  next.signal(SIGTERM);
+  ASSERT_TRUE(next.waitEnd(kDeathLimit).has_value());
+  const std::multiset<std::string> delivered = deliveredQueries(fast);
+  size_t missing = 0;
+  for (const std::string& line : lines)
+    missing += delivered.count(line) == 0 ? 1 : 0;
+  EXPECT_EQ(missing, 0u) << "of " << lines.size();
+}
 
 }  // namespace

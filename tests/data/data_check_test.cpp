@@ -183,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"include missing", {{"game.ini", "file(+)=levels.ini", "file(+)=levels.ini\nfile(+)=gone.ini"}},
                    nullptr, "gone.ini is not in the archive"},
+        BrokenCase{"table named otherwise than its button",
+                   {{"menus.ini", "text()=Classic and Trouble\ntext.de()=Klassisch und Hektik\ntext.zh()=经典与危机高分榜",
+                     "text()=Classic & Trouble\ntext.de()=Klassisch und Hektik\ntext.zh()=经典与危机高分榜"}},
+                   &DataChecker::menus, "[menu_highscore_normal] calls its table otherwise than its button \"Classic and Trouble\""},
         BrokenCase{"menu section missing", {{"menus.ini", "function()=menu,menu_rules", "function()=menu,menu_gone"}},
                    &DataChecker::menus, "no section [menu_gone]"},
         BrokenCase{"game section missing", {{"menus.ini", kMainPlay, "function()=game,game_gone"}},

@@ -622,6 +622,21 @@ void DataChecker::checkMenu(const std::string& section, Problems& out, std::vect
   if (popup && !wayOut) out.push_back(s + ": a popup needs a button that closes it or leaves the game");
 }
 
+// A highscore table goes by one name in each language: its scene names it as the button that opens it does.
+void DataChecker::checkTableName(const std::string& section, int item, const std::string& table, Problems& out) const {
+  if (!hasSection(table)) return;
+  for (const char* lang : kLanguages) {
+    const std::string* name = menuValue(section, "text", item, lang);
+    if (!name || name->empty()) continue;
+    bool named = false;
+    for (int i = 1; !named && menuValue(table, "pos", i, lang); ++i)
+      if (const std::string* text = menuValue(table, "text", i, lang)) named = text->find(*name) != std::string::npos;
+    if (!named)
+      out.push_back("[" + table + "] calls its table otherwise than its button \"" + *name + "\" in [" + section +
+                    "]" + (std::string(lang).empty() ? "" : " (" + std::string(lang) + ")"));
+  }
+}
+
 Problems DataChecker::menus() {
   Problems out;
   std::vector<std::string> queue(std::begin(kFixedMenus), std::end(kFixedMenus));
@@ -645,6 +660,7 @@ Problems DataChecker::menus() {
       if (const std::string* f = menuValue(section, "function", i, "")) {
         functions.insert(*f);
         if (startsWith(*f, "menu,")) todo.push_back(f->substr(5));
+        if (startsWith(*f, "highscore,")) checkTableName(section, i, "menu_highscore_" + f->substr(10), out);
       }
   }
   bool trouble = false;

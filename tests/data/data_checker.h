@@ -66,6 +66,7 @@ class DataChecker {
   std::optional<PngSize> imageSize(const std::string& value);
 
   void checkMenu(const std::string& section, Problems& out, std::vector<std::string>& queue);
+  void checkTableName(const std::string& section, int item, const std::string& table, Problems& out) const;
   bool functionTaken(const std::string& section, const std::string& function, Problems& out,
                      std::vector<std::string>& queue) const;
   std::vector<std::string> gameBricks(const std::string& game) const;

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "tests/e2e/game_process.h"
+#include "tests/net/loopback_server.h"
 
 namespace {
 
@@ -256,6 +260,32 @@ TEST_F(Game, TerminationSignalEndsTheGameWhileMinimised) {
   std::this_thread::sleep_for(500ms);  // the game has stopped drawing
   game.sendSignal(SIGTERM);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+}
+
+// Closing the terminal the game was started from (SIGHUP) ends it as SIGTERM does: the lines it was still resending
+// to a service that had not answered yet are back in the queue file for the next start.
+TEST_F(Game, ClosingItsTerminalKeepsTheLinesBeingResent) {
+  nettest::LoopbackServer service([](const nettest::HttpRequest&) {
+    return nettest::HttpReply{200, "", nettest::HttpReply::Mode::Hold};
+  });
+  std::set<std::string> lines;
+  std::string queue;
+  for (int i = 0; i < 100; ++i) {
+    const std::string line = "e" + std::to_string(i) + "&date=2025-Dec-12%2018%3A05%3A06";
+    lines.insert(line);
+    queue += line + "\n";
+  }
+  GameProcess game({"-w480", "-h640"}, {{"pFailedLogs.txt", queue}},
+                   {{"BRELLOQUIN_ANALYTICS_DOMAIN", "localhost:" + std::to_string(service.port())}});
+  ASSERT_TRUE(game.waitForWindow()) << game.output();
+  ASSERT_TRUE(service.waitForRequests(8));
+  // A closing terminal hangs up twice: the shell passes its hangup on, and the kernel sends one as the shell exits.
+  game.sendSignal(SIGHUP);
+  game.sendSignal(SIGHUP);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
+  std::istringstream kept(game.dataFile("pFailedLogs.txt").value_or(""));
+  for (std::string line; std::getline(kept, line);) lines.erase(line);
+  EXPECT_TRUE(lines.empty()) << lines.size() << " of 100 lost";
 }
 
 struct SizeCase {

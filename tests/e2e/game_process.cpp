@@ -266,6 +266,19 @@ void GameProcess::click(float designX, float designY) const {
       " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
 }
 
+void GameProcess::pointAt(DesignPoint point) const {
+  if (window_.empty()) return;
+  int x = 0, y = 0;
+  toWindow(point.x, point.y, x, y);
+  runTool(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " +
+          std::to_string(y));
+}
+
+void GameProcess::doubleClickInPlace() const {
+  if (window_.empty()) return;
+  runTool(kTool + "xdotool click --repeat 2 --delay 150 1");
+}
+
 void GameProcess::key(const std::string& keys) const {
   if (window_.empty()) return;
   runTool(kTool + "xdotool windowfocus --sync " + window_ + " 2>/dev/null; " + kTool + "xdotool key --delay 60 " + keys);

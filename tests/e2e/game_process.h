@@ -71,6 +71,10 @@ class GameProcess {
   // Clicks at a point of the design area (x to the right, y up from the bottom).
   void click(float designX, float designY) const;
   void click(DesignPoint point) const { click(point.x, point.y); }
+  // Moves the pointer there without a click.
+  void pointAt(DesignPoint point) const;
+  // Clicks twice where the pointer is, with no motion or other window event before the first press.
+  void doubleClickInPlace() const;
   // Presses keys by their X names, e.g. "F9" or "shift+F2".
   void key(const std::string& keys) const;
   void type(const std::string& text) const;

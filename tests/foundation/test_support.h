@@ -22,6 +22,7 @@
 #include "os/atomic_file.h"
 #include "os/message_box.h"
 #include "os/read_file.h"
+#include "os/regular_file.h"
 
 namespace test_support {
 
@@ -146,43 +147,43 @@ class ScopedReadFailure {
   static inline std::atomic<bool> interrupted_{false};
 };
 
-// For the scope, every write of the atomic writer fails with error (ENOSPC: a full disk).
-class ScopedWriteFailure {
+// For the scope, every call that one of the os layer's test hooks stands for fails with error: set installs the
+// hook, and the scope's end takes it out again.
+template <typename Result, typename... Args>
+class ScopedCallFailure {
  public:
-  explicit ScopedWriteFailure(int error) {
+  using Call = Result (*)(Args...);
+  ScopedCallFailure(void (*set)(Call), int error) : set_(set) {
     error_ = error;
-    os::setWriteCallForTests(&failingWrite);
+    set_(&fail);
   }
-  ~ScopedWriteFailure() { os::setWriteCallForTests(nullptr); }
-  ScopedWriteFailure(const ScopedWriteFailure&) = delete;
-  ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
+  ~ScopedCallFailure() { set_(nullptr); }
+  ScopedCallFailure(const ScopedCallFailure&) = delete;
+  ScopedCallFailure& operator=(const ScopedCallFailure&) = delete;
 
  private:
-  static ssize_t failingWrite(int, const void*, size_t) {
+  static Result fail(Args...) {
     errno = error_.load();
     return -1;
   }
   static inline std::atomic<int> error_{0};
+  void (*set_)(Call);
 };
 
-// For the scope, every lock taken on a temporary file of the atomic writer fails with error, as on a file
-// system that refuses locks.
-class ScopedLockRefusal {
- public:
-  explicit ScopedLockRefusal(int error) {
-    error_ = error;
-    os::setLockCallForTests(&refusedLock);
-  }
-  ~ScopedLockRefusal() { os::setLockCallForTests(nullptr); }
-  ScopedLockRefusal(const ScopedLockRefusal&) = delete;
-  ScopedLockRefusal& operator=(const ScopedLockRefusal&) = delete;
+// Every open that os::openRegularFile makes fails with error (EMFILE, EACCES ...).
+struct ScopedOpenFailure : ScopedCallFailure<int, const char*, int, mode_t> {
+  explicit ScopedOpenFailure(int error) : ScopedCallFailure(&os::setOpenCallForTests, error) {}
+};
 
- private:
-  static int refusedLock(int, int) {
-    errno = error_.load();
-    return -1;
-  }
-  static inline std::atomic<int> error_{0};
+// Every write of the atomic writer fails with error (ENOSPC: a full disk).
+struct ScopedWriteFailure : ScopedCallFailure<ssize_t, int, const void*, size_t> {
+  explicit ScopedWriteFailure(int error) : ScopedCallFailure(&os::setWriteCallForTests, error) {}
+};
+
+// Every lock taken on a temporary file of the atomic writer fails with error, as on a file system that refuses
+// locks.
+struct ScopedLockRefusal : ScopedCallFailure<int, int, int> {
+  explicit ScopedLockRefusal(int error) : ScopedCallFailure(&os::setLockCallForTests, error) {}
 };
 
 // The id of a child that has exited and been reaped, so no process has that id now.

@@ -444,4 +444,60 @@ TEST(ApplicationShell, AStillStageRunsNoFramesUntilTheApplicationAsksForOne)
     EXPECT_EQ(0.0f, application.dts.back()) << "the time spent idle is not passed on as frame time";
 }
 
+// A window whose one input event comes after the loop has idled a while; waiting for events returns at once.
+class OneInputView : public CCEGLViewProtocol {
+public:
+    OneInputView() { setFrameSize(320, 480); }
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+    bool hasPendingEvents() override { return !handled && idleWaits >= 3; }
+    void waitForEvents(std::chrono::milliseconds) override { ++idleWaits; }
+    bool pollEvents() override
+    {
+        if (!hasPendingEvents()) return false;
+        handled = true;
+        updatesSeenByInput = resting->calls;
+        CCDirector::sharedDirector()->end();
+        return true;
+    }
+    int idleWaits = 0;
+    bool handled = false;
+    Resting* resting = nullptr;
+    std::vector<float> updatesSeenByInput;
+};
+
+class RestingApplication : public fwtest::RecordingApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setAnimationInterval(0.001);
+        director->setOpenGLView(&view);
+        CCScene* scene = CCScene::create();
+        view.resting = Resting::create();
+        view.resting->nextRest = 5.0f;
+        scene->addChild(view.resting);
+        view.resting->scheduleUpdate();
+        director->runWithScene(scene);
+        return true;
+    }
+    bool frameUpdateNeeded() override { return false; }
+    OneInputView view;
+};
+
+TEST(ApplicationShell, TheTimeSpentIdleReachesTheUpdatesBeforeTheInputThatEndsIt)
+{
+    RestingApplication application;
+    EXPECT_EQ(0, application.run());
+    ASSERT_TRUE(application.view.handled);
+    EXPECT_GE(application.view.idleWaits, 3);
+    // The first frame's update, then the idle time, handed over before the input was handled.
+    const std::vector<float>& seen = application.view.updatesSeenByInput;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[1], 0.0f);
+    EXPECT_LT(seen[1], 5.0f);
+}
+
 }  // namespace

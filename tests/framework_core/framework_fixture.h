@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,25 @@ protected:
     void frames(int count, float dt = 1.0f / 60)
     {
         for (int i = 0; i < count; ++i) frame(dt);
+    }
+    // Time passing as the application loop lets it: frames while the stage is busy; while it is idle no frames
+    // until a rest runs out, and the idle time reaches the resting updates when the loop wakes. Input handed to
+    // the stage next finds it as a loop that woke for that input does.
+    void pass(float seconds, float dt = 1.0f / 60)
+    {
+        while (seconds > 1e-6f) {
+            if (!director->isStageIdle()) {
+                const float step = std::min(seconds, dt);
+                frame(step);
+                seconds -= step;
+                continue;
+            }
+            const float step = std::min(seconds, director->secondsUntilBusy());
+            director->passIdleTime(step);
+            seconds -= step;
+            director->wake();
+            if (seconds > 1e-6f) frame(0);  // the rest ran out before the time did
+        }
     }
 
     RecordingApplication application;

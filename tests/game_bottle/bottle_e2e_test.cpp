@@ -1,5 +1,5 @@
-// The original bottle game in the real program, the way a player gets there: the main menu's button, a double
-// click on a group, the exit popup, and the highscore entry that stores the points of that clear.
+// The original bottle game in the real program, the way a player gets there: the main menu's button, double
+// clicks on groups, the exit popup, and the highscore entry that stores the points of those clears.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,6 +28,36 @@ constexpr Point kExitPopupExit{200, 380};
 
 void click(const GameProcess& game, Point p) { game.click(p); }
 
+Point centreOf(bottle::Cell cell) { return {cell.col * 80 + 40.0f, cell.row * 80 + 40.0f}; }
+
+// The seeded game from the main menu's button, once the HUD has come in (the board itself never stands still
+// before its first clear: it shows its hints).
+void startOriginalGame(const GameProcess& game) {
+  std::this_thread::sleep_for(300ms);
+  click(game, kIntroStart);
+  game.waitForStillScreen();
+  click(game, kMainOriginal);
+  std::this_thread::sleep_for(2s);
+}
+
+// Leaves the game through the HUD's exit and its popup and enters the name; the stored table.
+std::optional<std::string> leaveAndEnterName(const GameProcess& game, const std::string& name) {
+  click(game, kHudExit);
+  std::this_thread::sleep_for(500ms);
+  click(game, kExitPopupExit);
+  std::this_thread::sleep_for(2s);
+  click(game, kEntryInput);
+  game.type(name);
+  click(game, kEntryDone);
+  game.waitForStillScreen();
+  std::optional<std::string> table;
+  for (int i = 0; i < 60 && !table; ++i) {
+    table = game.dataFile("h-normal");
+    if (!table) std::this_thread::sleep_for(50ms);
+  }
+  return table;
+}
+
 }  // namespace
 
 TEST(BottleGame, ADoubleClickedGroupScoresIntoTheHighscoreTable) {
@@ -40,30 +70,11 @@ TEST(BottleGame, ADoubleClickedGroupScoresIntoTheHighscoreTable) {
 
   GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
-  std::this_thread::sleep_for(300ms);
-  click(game, kIntroStart);
-  game.waitForStillScreen();
-  click(game, kMainOriginal);
-  std::this_thread::sleep_for(2s);  // the HUD's transition; the board itself never stands still (hints)
-
-  const Point cell{target.col * 80 + 40.0f, target.row * 80 + 40.0f};
-  click(game, cell);
-  click(game, cell);
+  startOriginalGame(game);
+  click(game, centreOf(target));
+  click(game, centreOf(target));
   std::this_thread::sleep_for(1500ms);
-  click(game, kHudExit);
-  std::this_thread::sleep_for(500ms);
-  click(game, kExitPopupExit);
-  std::this_thread::sleep_for(2s);
-  click(game, kEntryInput);
-  game.type("Bottle");
-  click(game, kEntryDone);
-  game.waitForStillScreen();
-
-  std::optional<std::string> table;
-  for (int i = 0; i < 60 && !table; ++i) {
-    table = game.dataFile("h-normal");
-    if (!table) std::this_thread::sleep_for(50ms);
-  }
+  const std::optional<std::string> table = leaveAndEnterName(game, "Bottle");
   ASSERT_TRUE(table) << game.output();
   ASSERT_EQ(table->size(), 8u + 24u);
   EXPECT_EQ(table->substr(8, 7), std::string("Bottle\0", 7));
@@ -73,4 +84,32 @@ TEST(BottleGame, ADoubleClickedGroupScoresIntoTheHighscoreTable) {
   EXPECT_EQ(level, 1);
   EXPECT_EQ(score, bottle::groupPoints(bricks, 1, 31)) << bricks << " bricks";
   EXPECT_TRUE(game.running());
+}
+
+// After a clear the board rests until its hints are due and the game draws nothing; a player who then points at
+// a group and waits before the double click still clears it.
+TEST(BottleGame, ADoubleClickAfterAStillPauseClears) {
+  const seeded_deal::Dealt dealt = seeded_deal::dealOriginalGame(BRELLOQUIN_SOURCE_DIR "/resources/game.ini", kSeed);
+  const std::optional<seeded_deal::Group> first = seeded_deal::firstSmallGroup(dealt);
+  ASSERT_TRUE(first) << "the seed deals no group";
+  const std::optional<seeded_deal::Group> second = seeded_deal::firstSmallGroup(dealt, first->columns);
+  ASSERT_TRUE(second) << "the seed deals no second group away from the first";
+
+  GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
+  ASSERT_TRUE(game.waitForWindow()) << game.output();
+  startOriginalGame(game);
+  click(game, centreOf(first->cell));
+  click(game, centreOf(first->cell));
+  game.pointAt(centreOf(second->cell));
+  std::this_thread::sleep_for(8s);  // the bricks land, then the board rests until its hints: no frames, no input
+  game.doubleClickInPlace();
+  std::this_thread::sleep_for(1500ms);
+  const std::optional<std::string> table = leaveAndEnterName(game, "Pause");
+  ASSERT_TRUE(table) << game.output();
+  ASSERT_EQ(table->size(), 8u + 24u);
+  int32_t score = 0;
+  std::memcpy(&score, table->data() + 28, 4);
+  // The second group may have grown by the bricks that fell beside it, never shrunk.
+  EXPECT_GE(score, bottle::groupPoints(first->bricks, 1, 31) + bottle::groupPoints(second->bricks, 1, 31))
+      << "the second double click cleared its group";
 }

@@ -2,6 +2,7 @@
 // layer in design coordinates, frames stepped with a fixed dt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -169,6 +170,7 @@ class LevelLayerTest : public game_support::GameStageTest {
     return game_support::touchAtBoardPoint(layer, CCPoint(x * 80, y * 80), id);
   }
   void tap(LevelLayer* layer, int col, int row) { game_support::tap(layer, touchAt(layer, col + 0.5f, row + 0.5f)); }
+  void untilResting();
   void settle(LevelLayer* layer, int maxFrames = 600) {
     for (int i = 0; i < maxFrames && layer->isSettling(); ++i) frame();
     EXPECT_FALSE(layer->isSettling());
@@ -556,6 +558,78 @@ TEST_F(LevelLayerTest, AWaitingBoardDrawsNoFramesUntilItsHintsAreDue) {
   }
   EXPECT_NEAR(elapsed, 3.0f, 0.05f) << "the hints start on time";
   EXPECT_FALSE(director->isStageIdle()) << "the hints wobble";
+}
+
+// Frames until the board has come to rest after a clear: the bricks have reached their bottles.
+void LevelLayerTest::untilResting() {
+  for (int i = 0; i < 600 && !director->isStageIdle(); ++i) frame();
+  ASSERT_TRUE(director->isStageIdle());
+}
+
+// However long the player paused before it, a double tap clears its group.
+TEST_F(LevelLayerTest, ADoubleTapAfterAPauseClears) {
+  for (const float pause : {0.2f, 0.6f, 2.0f, 5.0f}) {
+    SCOPED_TRACE(pause);
+    LevelLayer* layer = start("game_test");
+    ASSERT_NE(layer, nullptr);
+    game_support::reloadChangedIni(resources, kIni, "[game_test]\n", "[game_test]\nhint_delay=10\n");
+    layer->placeTags(boardOf({"RRRBEEEE", "EEEBEEEE", "EEEBEEEE"}));
+    tap(layer, 0, 2);
+    tap(layer, 0, 2);
+    const int score = layer->getScore();
+    ASSERT_GT(score, 0);
+    untilResting();
+    pass(pause);
+    tap(layer, 3, 0);
+    frame(0);
+    pass(0.1f);
+    tap(layer, 3, 0);
+    EXPECT_GT(layer->getScore(), score) << "the blue column is cleared";
+  }
+}
+
+// The hints come after hint_delay seconds of play since the last clear: time behind the layer's popup does not
+// count, time before it does, whether the board was resting then or not.
+TEST_F(LevelLayerTest, HintsComeAfterTheirDelayOfPlayWhateverThePopupInBetween) {
+  struct Case {
+    const char* name;
+    float before;  // seconds from the clear to the popup
+    float behind;  // seconds the popup is open
+    bool bonus;    // a point bonus on the board (5 s): behind the popup the layer rests only until it runs out
+  } cases[] = {
+      {"popup while the bricks still fly", 0.2f, 2.0f, false},
+      {"popup while the board rests", 6.0f, 4.0f, false},
+      {"popup after the hints came", 11.0f, 1.0f, false},
+      {"point bonus, answered before it runs out", 3.5f, 1.0f, true},
+      {"point bonus that runs out behind the popup", 3.5f, 4.0f, true},
+  };
+  constexpr float kHintDelay = 10.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelLayer* layer = start("game_test");
+    ASSERT_NE(layer, nullptr);
+    game_support::reloadChangedIni(resources, kIni, "[game_test]\n", "[game_test]\nhint_delay=10\n");
+    layer->placeTags(c.bonus ? boardOf({"RRRRBEEE", "EEEEBEEE", "EEEEBEEE"})
+                             : boardOf({"RRRBEEEE", "EEEBEEEE", "EEEBEEEE"}));
+    tap(layer, 0, 2);
+    tap(layer, 0, 2);
+    ASSERT_GT(layer->getScore(), 0);
+    pass(c.before);
+    layer->onClick(hud, nullptr, "ask_main");
+    MenuLayer* ask = game_support::lastChildOfType<MenuLayer>(layer);
+    ASSERT_NE(ask, nullptr);
+    frame(0);
+    pass(c.behind);
+    EXPECT_EQ(wobblingBricks(layer), 0) << "no hints behind the popup";
+    ask->onItemClicked(ask->findNodeByFunction("close_menu"));
+    frame(0);
+    float after = 0;
+    while (wobblingBricks(layer) == 0 && after < 20) {
+      pass(1.0f / 60);
+      after += 1.0f / 60;
+    }
+    EXPECT_NEAR(after, std::max(0.0f, kHintDelay - c.before), 0.05f);
+  }
 }
 
 TEST_F(LevelLayerTest, LeavingOffersTheScoreToTheTable) {

@@ -34,12 +34,18 @@ Dealt dealOriginalGame(const char* gameIniPath, uint32_t seed) {
   return dealt;
 }
 
-std::optional<Group> firstSmallGroup(const Dealt& dealt) {
+std::optional<Group> firstSmallGroup(const Dealt& dealt, const std::set<int>& avoidColumns) {
   for (int col = 0; col < bottle::kColumns; ++col)
     for (int row = 0; row < bottle::kRows; ++row)
       if (dealt.rules.kindOfTag(dealt.grid.at(col, row)) == bottle::kNormal) {
         const bottle::ClearPlan plan = bottle::planClear(dealt.grid, dealt.rules, {col, row});
-        if (plan.source == bottle::ClearPlan::Group && plan.count < 10) return Group{{col, row}, plan.count};
+        if (plan.source != bottle::ClearPlan::Group || plan.count >= 10) continue;
+        Group group{{col, row}, plan.count, {}};
+        for (const bottle::Cell& cell : plan.fading) group.columns.insert(cell.col);
+        for (const bottle::KillStep& kill : plan.kills) group.columns.insert(kill.cell.col);
+        bool clear = true;
+        for (int used : group.columns) clear = clear && !avoidColumns.count(used);
+        if (clear) return group;
       }
   return std::nullopt;
 }

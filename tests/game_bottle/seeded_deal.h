@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 #include "game/bottle_rules.h"
 
@@ -20,8 +21,10 @@ Dealt dealOriginalGame(const char* gameIniPath, uint32_t seed);
 struct Group {
   bottle::Cell cell;
   int bricks = 0;
+  std::set<int> columns;  // the columns its clear empties cells in
 };
-// The first group of normal bricks (columns outer, rows inner) of fewer than 10 bricks; none when the deal has none.
-std::optional<Group> firstSmallGroup(const Dealt& dealt);
+// The first group of normal bricks (columns outer, rows inner) of fewer than 10 bricks, none of them in the
+// columns to avoid (there a clear lets the bricks above fall); none when the deal has none.
+std::optional<Group> firstSmallGroup(const Dealt& dealt, const std::set<int>& avoidColumns = {});
 
 }  // namespace seeded_deal

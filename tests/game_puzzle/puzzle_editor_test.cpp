@@ -624,21 +624,29 @@ TEST_F(LeavingTheEditor, ClosingTheWindowOverAnotherPopupOrTheQuestionAsksOnce) 
 }
 
 TEST_F(LeavingTheEditor, ClosingTheWindowDuringATestPlayAsksInTheEditor) {
-  editLevel();
-  cocos2d::CCScene* editorScene = director->getRunningScene();
-  placeStone();
-  click("game_test");
-  frame();
-  ASSERT_NE(runningChild<LevelTwisted>(), layer);
-  requestWindowClose();
-  requestWindowClose();  // a second close before the next frame
-  frame();
-  EXPECT_FALSE(director->hasEnded());
-  EXPECT_EQ(director->getRunningScene(), editorScene);
-  ASSERT_NE(question(), nullptr);
-  press(question(), "save_and_leave");
-  EXPECT_EQ(whereAfterFrame(), "ended");
-  EXPECT_NE(levelFile().find("type(8)= 0 . 1 . . . . .\n"), std::string::npos);
+  // The test play running, or only just asked for: its scene comes in at the next frame.
+  for (const bool testPlayShown : {true, false}) {
+    SCOPED_TRACE(testPlayShown ? "test play running" : "closed in the frame of the click");
+    editLevel();
+    cocos2d::CCScene* editorScene = director->getRunningScene();
+    placeStone();
+    click("game_test");
+    if (testPlayShown) {
+      frame();
+      ASSERT_NE(runningChild<LevelTwisted>(), layer);
+    }
+    requestWindowClose();
+    requestWindowClose();  // a second close before the next frame
+    frame();
+    EXPECT_FALSE(director->hasEnded());
+    EXPECT_EQ(director->getRunningScene(), editorScene) << "the question is on screen";
+    ASSERT_NE(question(), nullptr);
+    frame();
+    EXPECT_EQ(director->getRunningScene(), editorScene) << "and stays there";
+    press(question(), "save_and_leave");
+    EXPECT_EQ(whereAfterFrame(), "ended");
+    EXPECT_NE(levelFile().find("type(8)= 0 . 1 . . . . .\n"), std::string::npos);
+  }
 
   // Without changes the test play closes at once, like a level.
   editLevel();

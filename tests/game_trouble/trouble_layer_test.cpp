@@ -422,6 +422,43 @@ TEST_F(TroubleLayerTest, TheGameWaitsBehindItsOwnPopups) {
   EXPECT_EQ(countPopups(layer, "popup_exit_to_main"), 0);
 }
 
+// Behind the popup the board is a still picture: a new brick's wait in the spawn row stands still and goes on
+// after the answer; what falls stops where it is and lands afterwards.
+TEST_F(TroubleLayerTest, BehindThePopupTheBoardStandsStillAndItsWaitsGoOnAfter) {
+  LevelPuzzleTrouble* layer = start("game_trouble_test");  // a drop every 3 s
+  ASSERT_NE(layer, nullptr);
+  layer->placeTags(boardOf({"GRGRGRG"}));
+  CCSprite* waiting = nullptr;
+  int col = -1;
+  for (int i = 0; i < 5 * 60 && !waiting; ++i) {
+    frame();
+    for (int c = 0; c < kColumns && !waiting; ++c)
+      if ((waiting = layer->brickAt(c, kSpawnRow))) col = c;
+  }
+  ASSERT_NE(waiting, nullptr) << "a brick was dropped";
+  pass(1.0f);
+  ASSERT_EQ(layer->brickAt(col, kSpawnRow), waiting) << "it waits two seconds";
+
+  layer->onClick(hud, nullptr, "ask_main");
+  MenuLayer* ask = game_support::lastChildOfType<MenuLayer>(layer);
+  ASSERT_NE(ask, nullptr);
+  frame(0);
+  const float y = waiting->getPositionY();
+  pass(30.0f);
+  EXPECT_EQ(layer->brickAt(col, kSpawnRow), waiting) << "the wait stands still behind the popup";
+  EXPECT_EQ(waiting->getPositionY(), y);
+  EXPECT_TRUE(director->isStageIdle()) << "a still board draws no frames";
+  EXPECT_EQ(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken);
+
+  ask->onItemClicked(ask->findNodeByFunction("close_menu"));
+  frame(0);
+  pass(0.9f);
+  EXPECT_EQ(layer->brickAt(col, kSpawnRow), waiting) << "the rest of the wait comes after the answer";
+  pass(0.2f);
+  EXPECT_NE(layer->brickAt(col, kSpawnRow), waiting) << "then it falls";
+  EXPECT_LT(waiting->getPositionY(), y);
+}
+
 TEST_F(TroubleLayerTest, AReloadChangesWhatABonusBrickClears) {
   LevelPuzzleTrouble* layer = start();
   ASSERT_NE(layer, nullptr);

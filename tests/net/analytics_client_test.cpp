@@ -2,16 +2,19 @@
 #include "analytics/curl_global.h"
 #include "analytics/log.h"
 #include "analytics/queue_file.h"
+#include "os/unique_fd.h"
 #include "tests/net/analytics_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -252,8 +255,8 @@ TEST_F(AnalyticsClient, FifoInPlaceOfTheQueueFileStallsNothing) {
   EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "not replaced by a regular file";
 }
 
-// Folders in the way of the queue file's take at start: at its own name (taken and left at the name it is
-// taken to) or at that name itself. Every name the take renames onto is cleared first, so the queue is sent.
+// Folders in the way of the queue file's take at start: at its own name (moved aside by the take) or at the name
+// it is taken to (the take goes to the next free name), so the queue is sent.
 struct BlockedTakeCase {
   const char* what;
   std::vector<std::string> folders;  // suffixes of the queue file's name
@@ -325,6 +328,111 @@ TEST_F(AnalyticsClient, QueueFileWhoseReadFailsIsKeptAside) {
   EXPECT_EQ(test_support::readFile(queuePath() + ".resend.unreadable"), lines);
 }
 
+// Stored lines, one a query: prefix + number, dated as the client dates them.
+std::vector<std::string> storedLines(const std::string& prefix, int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(prefix + std::to_string(i) + "&date=" + kDate);
+  return lines;
+}
+std::string fileOf(const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
+  return content;
+}
+
+// What a run left at a name the queue is taken to for its resend. A run that ended without its clean shutdown
+// left the lines it had not delivered there: they are sent before the next take. A running copy of the game
+// still sends those of a file it holds, which is left to it.
+struct LeftoverCase {
+  const char* what;
+  const char* suffix;  // after the queue file's name
+  bool heldByARunningCopy;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.what; }
+
+class TakenFileAtStart : public AnalyticsTest, public ::testing::WithParamInterface<LeftoverCase> {
+ protected:
+  // The names in the folder that start with the queue file's.
+  std::set<std::string> queueNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path())) {
+      const std::string name = entry.path().filename();
+      if (name.rfind(Tracker::kQueueFileName, 0) == 0) names.insert(name);
+    }
+    return names;
+  }
+};
+
+TEST_P(TakenFileAtStart, IsSentBeforeTheNextTakeUnlessARunningCopyHoldsIt) {
+  const LeftoverCase& leftover = GetParam();
+  LoopbackServer& s = server();
+  const std::vector<std::string> left = storedLines("left", 50), queued = storedLines("queued", 5);
+  const std::string leftName = std::string(Tracker::kQueueFileName) + leftover.suffix;
+  test_support::writeFile(m_folder / leftName, fileOf(left));
+  writeQueue(fileOf(queued));
+  os::UniqueFd holder;
+  if (leftover.heldByARunningCopy) {
+    holder = os::UniqueFd(::open((m_folder / leftName).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+  }
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+
+  std::set<std::string> expected(queued.begin(), queued.end());
+  if (!leftover.heldByARunningCopy) expected.insert(left.begin(), left.end());
+  EXPECT_EQ(deliveredQueries(s), expected);
+  EXPECT_EQ(s.requestCount(), expected.size()) << "each line once";
+  if (leftover.heldByARunningCopy) {
+    EXPECT_EQ(queueNames(), std::set<std::string>{leftName});
+    EXPECT_EQ(test_support::readFile(m_folder / leftName), fileOf(left));
+  } else {
+    EXPECT_TRUE(queueNames().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, TakenFileAtStart,
+    ::testing::Values(LeftoverCase{"left by a run that was killed", ".resend", false},
+                      LeftoverCase{"left at a later name by a run that was killed", ".resend-2", false},
+                      LeftoverCase{"held by a running copy", ".resend", true}));
+
+// An open that fails for a regular file (out of descriptors, no permission) leaves its lines where they are,
+// for the next start.
+struct OpenFailureCase {
+  const char* suffix;  // of the file that holds the lines, after the queue file's name
+  int error;
+};
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+  *os << Tracker::kQueueFileName << c.suffix << " " << std::strerror(c.error);
+}
+
+class FailingOpen : public AnalyticsTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(FailingOpen, KeepsTheQueueForTheNextStart) {
+  const std::vector<std::string> lines = storedLines("e", 50);
+  const std::string path = queuePath() + GetParam().suffix;
+  test_support::writeFile(path, fileOf(lines));
+  LoopbackServer& s = server();
+  {
+    Tracker::CTracker& c = core();
+    test_support::ScopedOpenFailure failure(GetParam().error);
+    c.Log().ResendFailed();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(s.requestCount(), 0u);
+    m_core.reset();
+  }
+  Tracker::CTracker& next = core();
+  next.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(deliveredQueries(s), std::set<std::string>(lines.begin(), lines.end()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FailingOpen,
+                         ::testing::Values(OpenFailureCase{"", EMFILE}, OpenFailureCase{"", ENFILE},
+                                           OpenFailureCase{"", EACCES}, OpenFailureCase{".resend", EMFILE}));
+
 // A thread start that fails (the system's thread limit) is a failed attempt: retried, then stored. The start
 // of a waiting request fails on the thread of the request that just finished, whose completion then sends
 // again from that same thread.
@@ -354,8 +462,7 @@ TEST_F(AnalyticsClient, FailedThreadStartsLoseNoQuery) {
   s.release();
   ASSERT_TRUE(idle());
 
-  std::set<std::string> delivered;
-  for (const HttpRequest& request : s.requests()) delivered.insert(request.target.substr(queryTarget("").size()));
+  const std::set<std::string> delivered = deliveredQueries(s);
   std::set<std::string> stored;
   std::istringstream queue(readQueue());
   for (std::string line; std::getline(queue, line);) stored.insert(line.substr(0, line.find("&date=")));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -60,6 +61,13 @@ class AnalyticsTest : public ::testing::Test {
   // The path and query the client sends for a query text.
   static std::string queryTarget(const std::string& q) {
     return std::string("/tracker/q.aspx?swfid=") + std::to_string(kGameId) + "&url=" + kSource + "&q=" + q;
+  }
+
+  // The query texts that reached the server.
+  static std::set<std::string> deliveredQueries(LoopbackServer& server) {
+    std::set<std::string> queries;
+    for (const HttpRequest& request : server.requests()) queries.insert(request.target.substr(queryTarget("").size()));
+    return queries;
   }
 
   std::string queuePath() const { return m_folder / "pFailedLogs.txt"; }
