@@ -19,6 +19,9 @@
 namespace os {
 namespace {
 
+// A write takes moments; a temporary file untouched for this long is no write in progress.
+constexpr std::chrono::seconds kLeftoverAge{3600};
+
 std::atomic<WriteCall> g_writeCall{nullptr};
 std::atomic<LockCall> g_lockCall{nullptr};
 

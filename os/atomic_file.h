@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -18,11 +17,8 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // Removes what writes of ended processes left in folder: regular files named like writeFileAtomically's
 // temporary files that no writer holds locked. Files being written stay, whichever process writes them (this
 // one, or one whose pids this process cannot see). Where the file system refuses locks, a temporary file is
-// taken as left over once nothing has written to it for kLeftoverAge.
+// taken as left over once nothing has written to it for an hour.
 void removeLeftoverTemporaryFiles(const std::string& folder);
-
-// A write takes moments; a temporary file untouched for this long is no write in progress.
-inline constexpr std::chrono::seconds kLeftoverAge{3600};
 
 // The call that writeFileAtomically writes with: write(2), or for tests one that fails as a full disk does
 // (nullptr restores write(2)).
