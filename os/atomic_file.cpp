@@ -1,5 +1,6 @@
 #include "os/atomic_file.h"
 
+#include "os/file_lock.h"
 #include "os/unique_fd.h"
 
 #include <dirent.h>
@@ -81,13 +82,6 @@ bool isTemporaryName(std::string_view name) {
          parseDecimal(rest.substr(dash + 1), UINT_MAX, number);
 }
 
-// Whether name in the folder dirFd is (still) the file open as fd.
-bool namesFile(int dirFd, const char* name, int fd) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 // Takes the lock that a writer holds on its temporary file from its creation until the rename, so that the
 // clean-up at any start, in whatever process it runs, leaves the file alone. False when a clean-up removed
 // the new file before it was locked: it is no longer in the folder and must not be written.
@@ -97,7 +91,7 @@ bool lockForWriting(int fd, const std::string& temporary) {
   while (locked != 0 && errno == EINTR);
   // A file system without locks: the clean-up goes by the file's age instead, which a write never reaches.
   if (locked != 0) return true;
-  return namesFile(AT_FDCWD, temporary.c_str(), fd);
+  return namesOpenFile(temporary, fd);
 }
 
 // Whether nothing has written to the file st describes for kLeftoverAge.
@@ -119,7 +113,7 @@ void removeIfUnlocked(int dirFd, const char* name) {
     const bool refused = errno != EWOULDBLOCK && errno != EINTR;
     if (!refused || !untouchedForLeftoverAge(st)) return;
   }
-  if (namesFile(dirFd, name, file.get())) ::unlinkat(dirFd, name, 0);
+  if (namesOpenFile(name, file.get(), dirFd)) ::unlinkat(dirFd, name, 0);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ bool lockUnlessHeld(int fd) {
   return locked == 0 || errno != EWOULDBLOCK;
 }
 
-bool namesOpenFile(const std::string& path, int fd) {
+bool namesOpenFile(const std::string& path, int fd, int dirFd) {
   struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
+  return ::fstat(fd, &opened) == 0 && ::fstatat(dirFd, path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 }  // namespace os

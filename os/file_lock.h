@@ -1,4 +1,6 @@
 #pragma once
+#include <fcntl.h>
+
 #include <string>
 
 namespace os {
@@ -7,7 +9,7 @@ namespace os {
 // holds it; on a file system without locks nobody can hold one, so the file counts as free.
 bool lockUnlessHeld(int fd);
 
-// Whether path (not followed when it is a symlink) is still the file open as fd.
-bool namesOpenFile(const std::string& path, int fd);
+// Whether path (not followed when it is a symlink; relative to the folder dirFd) is still the file open as fd.
+bool namesOpenFile(const std::string& path, int fd, int dirFd = AT_FDCWD);
 
 }  // namespace os
