@@ -258,20 +258,21 @@ void GameProcess::toWindow(float designX, float designY, int& x, int& y) const {
   y = static_cast<int>(std::lround(h - (bottom + designY * s)));
 }
 
-void GameProcess::click(float designX, float designY) const {
-  if (window_.empty()) return;
+std::string GameProcess::pointerTo(float designX, float designY) const {
   int x = 0, y = 0;
   toWindow(designX, designY, x, y);
-  runTool(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
-      " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
+  return "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " +
+         std::to_string(y);
+}
+
+void GameProcess::click(float designX, float designY) const {
+  if (window_.empty()) return;
+  runTool(kTool + pointerTo(designX, designY) + " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
 }
 
 void GameProcess::pointAt(DesignPoint point) const {
   if (window_.empty()) return;
-  int x = 0, y = 0;
-  toWindow(point.x, point.y, x, y);
-  runTool(kTool + "xdotool windowraise " + window_ + " mousemove --window " + window_ + " " + std::to_string(x) + " " +
-          std::to_string(y));
+  runTool(kTool + pointerTo(point.x, point.y));
 }
 
 void GameProcess::doubleClickInPlace() const {

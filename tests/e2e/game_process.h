@@ -99,6 +99,8 @@ class GameProcess {
   std::string dataFolder() const;
   std::vector<std::string> readOpenedUrls() const;
   void toWindow(float designX, float designY, int& x, int& y) const;
+  // The xdotool command that raises the window and moves the pointer to the design point.
+  std::string pointerTo(float designX, float designY) const;
   std::string window_;
   pid_t pid_ = -1;
   std::optional<int> status_;
