@@ -128,6 +128,11 @@ void CCEGLView::waitForEvents(std::chrono::milliseconds timeout) {
     }
     // A null event leaves the event in the queue.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    // Before it sleeps the wait queues SDL's end-of-poll marker, so the input that wakes it lies behind the marker
+    // and the next poll would stop short of it: the input would wait a frame. Without the marker that poll takes it.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+#endif
 }
 
 void CCEGLView::toView(int windowX, int windowY, float& x, float& y) const {

@@ -234,3 +234,21 @@ TEST_F(InputRoutingTest, CloseEndsTheDirectorByDefault) {
     EXPECT_EQ(app.closeRequests, 1);
     EXPECT_TRUE(CCDirector::sharedDirector()->hasEnded());
 }
+
+// The loop rests in waitForEvents and, once input is pending, handles it with pollEvents before its next frame.
+// Input that arrives during the wait is handled by that first poll, behind whatever SDL itself left queued.
+TEST_F(InputRoutingTest, InputThatEndsAWaitIsHandledByTheFirstPoll) {
+    for (int wait = 0; wait < 2; ++wait) {
+        view->pollEvents();
+        view->waitForEvents(std::chrono::milliseconds(1));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = windowId();
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(view->hasPendingEvents());
+        EXPECT_TRUE(view->pollEvents());
+        EXPECT_EQ(recorder->kinds.size(), static_cast<size_t>(wait + 1)) << "after wait " << wait + 1;
+        EXPECT_FALSE(view->hasPendingEvents());
+    }
+}
