@@ -1,12 +1,10 @@
 #include "analytics/queue_file.h"
 
 #include "os/regular_file.h"
+#include "os/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace Tracker {
 
@@ -22,21 +20,8 @@ os::UniqueFd openQueueForAppend(const std::string& path) {
 }
 
 bool writeQueueLine(int fd, const std::string& text) {
-  std::string line = text + "\n";
-  const char* data = line.data();
-  std::size_t left = line.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ok = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return ok;
+  const std::string line = text + "\n";
+  return os::writeAll(fd, line.data(), line.size());
 }
 
 }  // namespace detail
