@@ -10,12 +10,12 @@ namespace Tracker {
 
 namespace detail {
 
-os::UniqueFd openQueueForAppend(const std::string& path) {
+os::UniqueFd openQueueForAppend(const std::string& path, bool& full) {
   os::UniqueFd file = os::openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
   struct stat info {};
-  if (file.valid() &&
-      (::fstat(file.get(), &info) != 0 || static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes))
-    return os::UniqueFd();
+  if (!file.valid() || ::fstat(file.get(), &info) != 0) return os::UniqueFd();
+  full = static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes;
+  if (full) return os::UniqueFd();
   return file;
 }
 
