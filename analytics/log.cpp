@@ -131,9 +131,10 @@ void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrack
 }
 
 void CLog::StoreFailed(PendingQuery& pending) {
+  QueueAppend stored;
   {
     std::lock_guard<std::mutex> lock(g_failedLogMutex);
-    appendQueueLine(m_queueFilePath, [&]() -> const std::string& {
+    stored = appendQueueLine(m_queueFilePath, [&]() -> const std::string& {
       if (!pending.dated) {
         std::string date;
         try {
@@ -148,7 +149,9 @@ void CLog::StoreFailed(PendingQuery& pending) {
       return pending.queryText;
     });
   }
-  // Stored again (or dropped, as a full queue file drops it): the taken file it came from need not wait for it.
+  // Stored again, or dropped as a full queue file drops it: the taken file it came from need not wait for it.
+  // Otherwise its lines stay in that file for the next start.
+  if (stored == QueueAppend::Failed && pending.source) pending.source->KeepOnDisk();
   pending.source.reset();
 }
 

@@ -35,7 +35,8 @@ class CLog : public CTimerOwner {
   void Queue(const std::string& text, bool send, bool dated, std::shared_ptr<TakenQueueFile> source = nullptr);
   void Send(bool dated);
   // Sends every line of the queue file, and of the taken files that earlier runs left, again, each as a query of
-  // its own. A taken file is removed once all its lines are delivered or stored again.
+  // its own. A taken file is removed once all its lines are delivered or stored again; when one of them cannot be
+  // stored again, the file stays for the next start.
   void ResendFailed();
   // From now on a failed attempt is stored at once instead of being tried again (shutdown).
   void Close();

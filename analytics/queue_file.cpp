@@ -1,42 +1,27 @@
 #include "analytics/queue_file.h"
 
 #include "os/regular_file.h"
+#include "os/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace Tracker {
 
 namespace detail {
 
-os::UniqueFd openQueueForAppend(const std::string& path) {
+os::UniqueFd openQueueForAppend(const std::string& path, bool& full) {
   os::UniqueFd file = os::openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
   struct stat info {};
-  if (file.valid() &&
-      (::fstat(file.get(), &info) != 0 || static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes))
-    return os::UniqueFd();
+  if (!file.valid() || ::fstat(file.get(), &info) != 0) return os::UniqueFd();
+  full = static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes;
+  if (full) return os::UniqueFd();
   return file;
 }
 
 bool writeQueueLine(int fd, const std::string& text) {
-  std::string line = text + "\n";
-  const char* data = line.data();
-  std::size_t left = line.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      ok = false;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return ok;
+  const std::string line = text + "\n";
+  return os::writeAll(fd, line.data(), line.size());
 }
 
 }  // namespace detail

@@ -18,10 +18,17 @@ constexpr std::size_t kMaxResendLineBytes = 2000;
 // A file written by the client never holds more than this; anything beyond is not read.
 constexpr std::size_t kMaxQueueReadBytes = kQueueFileFullBytes + kMaxResendLineBytes + 1;
 
+// What became of a line handed to appendQueueLine.
+enum class QueueAppend {
+  Written,
+  Full,    // the file holds kQueueFileFullBytes or more: the line is dropped, as the cap intends
+  Failed,  // the file could not be opened or written (no descriptors, no permission, a full disk ...)
+};
+
 // Appends the text and a line feed unless the file already holds kQueueFileFullBytes or more. The text is
-// produced by makeLine only once room is known, so a full file costs nothing. False when nothing was written.
+// produced by makeLine only once room is known, so a full file costs nothing.
 template <typename MakeLine>
-bool appendQueueLine(const std::string& path, MakeLine makeLine);
+QueueAppend appendQueueLine(const std::string& path, MakeLine makeLine);
 
 // Whether a read-back line may be sent: printable ASCII without blanks, at most kMaxResendLineBytes.
 bool isResendableLine(std::string_view line);
@@ -31,16 +38,19 @@ bool isResendableLine(std::string_view line);
 std::vector<std::string> parseQueueFile(std::string_view content);
 
 namespace detail {
-// Opens the file for appending; invalid when it cannot be opened, is no regular file or is full.
-os::UniqueFd openQueueForAppend(const std::string& path);
+// Opens the file for appending; invalid when it cannot be opened, is no regular file or is full (full is then
+// set).
+os::UniqueFd openQueueForAppend(const std::string& path, bool& full);
 bool writeQueueLine(int fd, const std::string& text);
 }  // namespace detail
 
 template <typename MakeLine>
-bool appendQueueLine(const std::string& path, MakeLine makeLine) {
-  os::UniqueFd file = detail::openQueueForAppend(path);
-  if (!file.valid()) return false;
-  return detail::writeQueueLine(file.get(), makeLine()) && file.close();
+QueueAppend appendQueueLine(const std::string& path, MakeLine makeLine) {
+  bool full = false;
+  os::UniqueFd file = detail::openQueueForAppend(path, full);
+  if (!file.valid()) return full ? QueueAppend::Full : QueueAppend::Failed;
+  const bool written = detail::writeQueueLine(file.get(), makeLine()) && file.close();
+  return written ? QueueAppend::Written : QueueAppend::Failed;
 }
 
 }  // namespace Tracker

@@ -52,7 +52,7 @@ TakenQueueFile::TakenQueueFile(std::string path, os::UniqueFd file)
 
 TakenQueueFile::~TakenQueueFile() {
   // Removed before the lock goes, so no start can lock it in between and send its lines again.
-  if (os::namesOpenFile(m_path, m_file.get())) ::unlink(m_path.c_str());
+  if (!m_keep.load() && os::namesOpenFile(m_path, m_file.get())) ::unlink(m_path.c_str());
 }
 
 std::vector<TakenQueue> takeQueueFiles(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "os/file_lock.h"
 #include "os/unique_fd.h"
+#include "os/write_all.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,26 +24,11 @@ namespace {
 // A write takes moments; a temporary file untouched for this long is no write in progress.
 constexpr std::chrono::seconds kLeftoverAge{3600};
 
-std::atomic<WriteCall> g_writeCall{nullptr};
 std::atomic<LockCall> g_lockCall{nullptr};
 
 int lockFile(int fd, int operation) {
   const LockCall call = g_lockCall.load();
   return call ? call(fd, operation) : ::flock(fd, operation);
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-  while (size > 0) {
-    const WriteCall call = g_writeCall.load();
-    const ssize_t written = call ? call(fd, data, size) : ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -118,8 +104,6 @@ void removeIfUnlocked(int dirFd, const char* name) {
 
 }  // namespace
 
-void setWriteCallForTests(WriteCall call) { g_writeCall.store(call); }
-
 void setLockCallForTests(LockCall call) { g_lockCall.store(call); }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -159,7 +143,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
   // The lock belongs to the open file, not to one descriptor: a second descriptor keeps it past the close
   // below (whose result tells whether everything was written) until the rename is done.
   UniqueFd lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
-  bool ok = lock.valid() && writeAll(file.get(), static_cast<const unsigned char*>(data), size) &&
+  bool ok = lock.valid() && writeAll(file.get(), data, size) &&
             ::fsync(file.get()) == 0;
   ok = file.close() && ok;
   if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {

@@ -20,11 +20,6 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // taken as left over once nothing has written to it for an hour.
 void removeLeftoverTemporaryFiles(const std::string& folder);
 
-// The call that writeFileAtomically writes with: write(2), or for tests one that fails as a full disk does
-// (nullptr restores write(2)).
-using WriteCall = ssize_t (*)(int fd, const void* data, size_t count);
-void setWriteCallForTests(WriteCall call);
-
 // The call that temporary files are locked with: flock(2), or for tests one that fails where they want it to
 // (nullptr restores flock(2)).
 using LockCall = int (*)(int fd, int operation);

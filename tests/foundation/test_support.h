@@ -23,6 +23,7 @@
 #include "os/message_box.h"
 #include "os/read_file.h"
 #include "os/regular_file.h"
+#include "os/write_all.h"
 
 namespace test_support {
 
@@ -175,7 +176,7 @@ struct ScopedOpenFailure : ScopedCallFailure<int, const char*, int, mode_t> {
   explicit ScopedOpenFailure(int error) : ScopedCallFailure(&os::setOpenCallForTests, error) {}
 };
 
-// Every write of the atomic writer fails with error (ENOSPC: a full disk).
+// Every write through os::writeAll (the atomic writer, the analytics queue file) fails with error (ENOSPC: a full disk).
 struct ScopedWriteFailure : ScopedCallFailure<ssize_t, int, const void*, size_t> {
   explicit ScopedWriteFailure(int error) : ScopedCallFailure(&os::setWriteCallForTests, error) {}
 };

@@ -3,6 +3,7 @@
 #include "analytics/log.h"
 #include "analytics/queue_file.h"
 #include "os/unique_fd.h"
+#include "os/write_all.h"
 #include "tests/net/analytics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -432,6 +435,125 @@ TEST_P(FailingOpen, KeepsTheQueueForTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(Errors, FailingOpen,
                          ::testing::Values(OpenFailureCase{"", EMFILE}, OpenFailureCase{"", ENFILE},
                                            OpenFailureCase{"", EACCES}, OpenFailureCase{".resend", EMFILE}));
+
+// For the scope, opens of one path through os::openRegularFile fail with error; other paths open as usual.
+class ScopedOpenFailureOf {
+ public:
+  ScopedOpenFailureOf(const std::string& path, int error) {
+    path_ = path;
+    error_ = error;
+    os::setOpenCallForTests(&open);
+  }
+  ~ScopedOpenFailureOf() { os::setOpenCallForTests(nullptr); }
+  ScopedOpenFailureOf(const ScopedOpenFailureOf&) = delete;
+  ScopedOpenFailureOf& operator=(const ScopedOpenFailureOf&) = delete;
+
+ private:
+  static int open(const char* path, int flags, mode_t mode) {
+    if (path_ != path) return ::open(path, flags, mode);
+    errno = error_;
+    return -1;
+  }
+  static inline std::string path_;
+  static inline int error_ = 0;
+};
+
+// For the scope, the writes through os::writeAll numbered first to last (from 1, in the order made) fail with
+// ENOSPC, as on a disk that is full for a while.
+class ScopedFullDiskBetween {
+ public:
+  ScopedFullDiskBetween(int first, int last) {
+    first_ = first;
+    last_ = last;
+    count_ = 0;
+    os::setWriteCallForTests(&write);
+  }
+  ~ScopedFullDiskBetween() { os::setWriteCallForTests(nullptr); }
+  ScopedFullDiskBetween(const ScopedFullDiskBetween&) = delete;
+  ScopedFullDiskBetween& operator=(const ScopedFullDiskBetween&) = delete;
+
+ private:
+  static ssize_t write(int fd, const void* data, size_t count) {
+    const int number = ++count_;
+    if (number < first_ || number > last_) return ::write(fd, data, count);
+    errno = ENOSPC;
+    return -1;
+  }
+  static inline int first_ = 0, last_ = 0;
+  static inline std::atomic<int> count_{0};
+};
+
+// Lines taken from a file left by an earlier run that cannot be stored again: the file they came from stays
+// for the next start, whatever else this run delivered or stored.
+struct StoreFailureCase {
+  const char* what;
+  int openError;          // of the queue file, 0: opens
+  int fullFrom, fullTo;   // the numbers of the writes that find the disk full (from 1), 0: none
+  bool silentService;     // else the service refuses connections
+};
+void PrintTo(const StoreFailureCase& c, std::ostream* os) { *os << c.what; }
+
+class FailingStore : public AnalyticsTest, public ::testing::WithParamInterface<StoreFailureCase> {};
+
+TEST_P(FailingStore, KeepsTheTakenFileForTheNextStart) {
+  const StoreFailureCase& failure = GetParam();
+  const std::vector<std::string> lines = storedLines("e", 50);
+  test_support::writeFile(queuePath() + ".resend", fileOf(lines));
+  {
+    std::optional<ScopedOpenFailureOf> openFails;
+    if (failure.openError) openFails.emplace(queuePath(), failure.openError);
+    std::optional<ScopedFullDiskBetween> diskFull;
+    if (failure.fullFrom) diskFull.emplace(failure.fullFrom, failure.fullTo);
+    if (failure.silentService) {
+      LoopbackServer& silent = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Silent}; });
+      Tracker::Settings settings = settingsFor(silent.port());
+      settings.timeoutMs = 60000;
+      Tracker::CTracker& c = core(settings);
+      c.Log().ResendFailed();
+      ASSERT_TRUE(silent.waitForRequests(8));
+    } else {
+      Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+      c.Log().ResendFailed();
+      ASSERT_TRUE(idle());
+    }
+    m_core.reset();  // the game ends: what is still being sent is stored
+  }
+  LoopbackServer& s = server();
+  Tracker::CTracker& next = core();
+  next.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  const std::set<std::string> delivered = deliveredQueries(s);
+  int lost = 0;
+  for (const std::string& line : lines) lost += delivered.count(line) == 0;
+  EXPECT_EQ(lost, 0) << "of " << lines.size() << " lines";
+  EXPECT_EQ(delivered.size(), lines.size()) << "only the lines taken are sent";
+  EXPECT_FALSE(std::filesystem::exists(queuePath() + ".resend"));
+  EXPECT_FALSE(queueExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreFailures, FailingStore,
+    ::testing::Values(StoreFailureCase{"opening the queue file fails: out of descriptors", EMFILE, 0, 0, false},
+                      StoreFailureCase{"opening the queue file fails: no permission", EACCES, 0, 0, false},
+                      StoreFailureCase{"writing the queue file fails: disk full", 0, 1, INT_MAX, false},
+                      StoreFailureCase{"the disk is full for some of the lines only", 0, 11, 40, false},
+                      StoreFailureCase{"the service never answers, the game ends", EMFILE, 0, 0, true}));
+
+// Lines that meet a full queue file are dropped, as its size limit intends: the taken file they came from goes.
+TEST_F(AnalyticsClient, LinesDroppedAtTheSizeLimitLetTheirTakenFileGo) {
+  test_support::writeFile(queuePath() + ".resend", fileOf(storedLines("e", 5)));
+  const std::string full(Tracker::kQueueFileFullBytes, 'x');
+  writeQueue(full);
+  // Held by a running copy, so this start takes only the left-over file.
+  os::UniqueFd holder(::open(queuePath().c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+  Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  m_core.reset();
+  EXPECT_FALSE(std::filesystem::exists(queuePath() + ".resend"));
+  EXPECT_EQ(readQueue(), full);
+}
 
 // A thread start that fails (the system's thread limit) is a failed attempt: retried, then stored. The start
 // of a waiting request fails on the thread of the request that just finished, whose completion then sends
