@@ -2,6 +2,8 @@
 
 #include "os/unique_fd.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -39,17 +41,20 @@ std::vector<std::string> parseQueueFile(std::string_view content);
 
 namespace detail {
 // Opens the file for appending; invalid when it cannot be opened, is no regular file or is full (full is then
-// set).
-os::UniqueFd openQueueForAppend(const std::string& path, bool& full);
-bool writeQueueLine(int fd, const std::string& text);
+// set). size receives the bytes it holds.
+os::UniqueFd openQueueForAppend(const std::string& path, bool& full, off_t& size);
+// Appends the text and a line feed. A write that fails part way (a full disk) is cut back to size, the length
+// before it, so the next line appended does not join what was written of this one.
+bool writeQueueLine(int fd, const std::string& text, off_t size);
 }  // namespace detail
 
 template <typename MakeLine>
 QueueAppend appendQueueLine(const std::string& path, MakeLine makeLine) {
   bool full = false;
-  os::UniqueFd file = detail::openQueueForAppend(path, full);
+  off_t size = 0;
+  os::UniqueFd file = detail::openQueueForAppend(path, full, size);
   if (!file.valid()) return full ? QueueAppend::Full : QueueAppend::Failed;
-  const bool written = detail::writeQueueLine(file.get(), makeLine()) && file.close();
+  const bool written = detail::writeQueueLine(file.get(), makeLine(), size) && file.close();
   return written ? QueueAppend::Written : QueueAppend::Failed;
 }
 

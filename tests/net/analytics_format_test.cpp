@@ -5,10 +5,13 @@
 #include "analytics/timer.h"
 #include "analytics/tracker_response.h"
 #include "analytics/tracker_settings.h"
+#include "tests/foundation/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,6 +210,29 @@ TEST(QueueFile, OnlyCompletePrintableLinesAreResent) {
       {"nothing", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tracker::parseQueueFile(c.content), c.lines) << c.name;
+}
+
+// The first write takes half of what it is given; every write after it finds the disk full.
+ssize_t halfThenDiskFull(int fd, const void* data, size_t count) {
+  static bool first = true;
+  if (std::exchange(first, false)) return ::write(fd, data, count / 2);
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST(QueueFile, ALineTheDiskCouldNotTakeWholeLeavesNothingOfItBehind) {
+  test_support::TempDir dir;
+  const std::string path = dir / Tracker::kQueueFileName;
+  const auto append = [&path](const std::string& text) {
+    return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; });
+  };
+  ASSERT_EQ(append("v/1&date=a"), Tracker::QueueAppend::Written);
+  os::setWriteCallForTests(&halfThenDiskFull);
+  EXPECT_EQ(append("t/y1&date=b"), Tracker::QueueAppend::Failed);
+  os::setWriteCallForTests(nullptr);
+  ASSERT_EQ(append("c/x/y&date=c"), Tracker::QueueAppend::Written);
+  EXPECT_EQ(Tracker::parseQueueFile(test_support::readFile(path).value_or("")),
+            (std::vector<std::string>{"v/1&date=a", "c/x/y&date=c"}));
 }
 
 }  // namespace
