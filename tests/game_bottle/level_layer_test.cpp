@@ -618,20 +618,15 @@ TEST_F(LevelLayerTest, ADoubleTapClearsWithinHalfASecondOfPlay) {
     pass(c.before);
     MenuLayer* ask = nullptr;
     if (c.popup) {
-      layer->onClick(hud, nullptr, "ask_main");
-      ask = game_support::lastChildOfType<MenuLayer>(layer);
+      ask = askMain(layer);
       ASSERT_NE(ask, nullptr);
-      frame(0);
       EXPECT_EQ(director->isStageIdle(), c.stage != Stage::BricksFlying) << "frames only while the bricks fly";
       if (bonus) {
         EXPECT_LT(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken) << "a rest until the bonus ends";
       }
     }
     pass(c.middle);
-    if (ask) {
-      ask->onItemClicked(ask->findNodeByFunction("close_menu"));
-      frame(0);
-    }
+    if (ask) answerContinue(ask);
     pass(c.after);
     tap(layer, blues, 0);
     EXPECT_EQ(layer->getScore() > score, c.clears) << "the blue column is cleared";

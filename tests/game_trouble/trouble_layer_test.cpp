@@ -503,20 +503,15 @@ TEST_F(TroubleLayerTest, TheDoubleTapWindowStandsStillBehindThePopup) {
     pass(0.2f);
     MenuLayer* ask = nullptr;
     if (c.popup) {
-      layer->onClick(hud, nullptr, "ask_main");
-      ask = game_support::lastChildOfType<MenuLayer>(layer);
+      ask = askMain(layer);
       ASSERT_NE(ask, nullptr);
-      frame(0);
       EXPECT_EQ(director->isStageIdle(), c.pause > 0) << "frames only while the sparks burn";
       if (c.bonus) {
         EXPECT_LT(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken) << "a rest until the bonus ends";
       }
     }
     pass(1.0f);
-    if (ask) {
-      ask->onItemClicked(ask->findNodeByFunction("close_menu"));
-      frame(0);
-    }
+    if (ask) answerContinue(ask);
     pass(0.1f);
     tap(layer, 0, 0);
     EXPECT_EQ(layer->getScore() > score, c.clears) << "the greens and the joker are cleared";
