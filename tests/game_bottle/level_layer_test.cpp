@@ -566,25 +566,70 @@ void LevelLayerTest::untilResting() {
   ASSERT_TRUE(director->isStageIdle());
 }
 
-// However long the player paused before it, a double tap clears its group.
-TEST_F(LevelLayerTest, ADoubleTapAfterAPauseClears) {
-  for (const float pause : {0.2f, 0.6f, 2.0f, 5.0f}) {
-    SCOPED_TRACE(pause);
+// A double tap clears its group when its second tap comes within half a second of play after the first, however
+// long the player paused before it. Time behind the layer's popup is no play, whichever way it reaches the layer:
+// as frames while the bricks of a clear still fly to their bottles, as idle time handed over when a point bonus's
+// rest runs out, or not at all on a board at rest. The same wait without the popup closes the window.
+TEST_F(LevelLayerTest, ADoubleTapClearsWithinHalfASecondOfPlay) {
+  enum class Stage { AtRest, BricksFlying, PointBonus };
+  struct Case {
+    const char* name;
+    Stage stage;   // how things stand after a first clear when the first tap comes
+    float pause;   // seconds from then to the first tap
+    float before;  // seconds of play from the first tap to the popup
+    bool popup;
+    float middle;  // seconds the popup stays open, or the same wait without it
+    float after;   // seconds of play from there to the second tap
+    bool clears;
+  } cases[] = {
+      {"a pause of 0.2 s", Stage::AtRest, 0.2f, 0.1f, false, 0, 0, true},
+      {"a pause of 0.6 s", Stage::AtRest, 0.6f, 0.1f, false, 0, 0, true},
+      {"a pause of 2 s", Stage::AtRest, 2.0f, 0.1f, false, 0, 0, true},
+      {"a pause of 5 s", Stage::AtRest, 5.0f, 0.1f, false, 0, 0, true},
+      {"popup over a board at rest", Stage::AtRest, 0, 0.2f, true, 1.0f, 0.1f, true},
+      {"the same wait over a board at rest", Stage::AtRest, 0, 0.2f, false, 1.0f, 0.1f, false},
+      {"popup while the bricks fly", Stage::BricksFlying, 0, 0.2f, true, 1.0f, 0.1f, true},
+      {"the same wait while the bricks fly", Stage::BricksFlying, 0, 0.2f, false, 1.0f, 0.1f, false},
+      {"popup while a point bonus ages", Stage::PointBonus, 0, 0.2f, true, 1.0f, 0.1f, true},
+      {"the same wait while a point bonus ages", Stage::PointBonus, 0, 0.2f, false, 1.0f, 0.1f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     LevelLayer* layer = start("game_test");
     ASSERT_NE(layer, nullptr);
     game_support::reloadChangedIni(resources, kIni, "[game_test]\n", "[game_test]\nhint_delay=10\n");
-    layer->placeTags(boardOf({"RRRBEEEE", "EEEBEEEE", "EEEBEEEE"}));
+    // Four reds earn the point bonus, three do not; the blue column is the group to double-tap.
+    const bool bonus = c.stage == Stage::PointBonus;
+    layer->placeTags(bonus ? boardOf({"RRRRBEEE", "EEEEBEEE", "EEEEBEEE"})
+                           : boardOf({"RRRBEEEE", "EEEBEEEE", "EEEBEEEE"}));
+    const int blues = bonus ? 4 : 3;
     tap(layer, 0, 2);
     tap(layer, 0, 2);
     const int score = layer->getScore();
     ASSERT_GT(score, 0);
-    untilResting();
-    pass(pause);
-    tap(layer, 3, 0);
+    if (c.stage == Stage::BricksFlying) {
+      settle(layer);  // refilled: the board takes taps again
+    } else {
+      untilResting();
+    }
+    pass(c.pause);
+    tap(layer, blues, 0);
     frame(0);
-    pass(0.1f);
-    tap(layer, 3, 0);
-    EXPECT_GT(layer->getScore(), score) << "the blue column is cleared";
+    pass(c.before);
+    MenuLayer* ask = nullptr;
+    if (c.popup) {
+      ask = askMain(layer);
+      ASSERT_NE(ask, nullptr);
+      EXPECT_EQ(director->isStageIdle(), c.stage != Stage::BricksFlying) << "frames only while the bricks fly";
+      if (bonus) {
+        EXPECT_LT(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken) << "a rest until the bonus ends";
+      }
+    }
+    pass(c.middle);
+    if (ask) answerContinue(ask);
+    pass(c.after);
+    tap(layer, blues, 0);
+    EXPECT_EQ(layer->getScore() > score, c.clears) << "the blue column is cleared";
   }
 }
 

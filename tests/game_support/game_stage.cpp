@@ -40,6 +40,13 @@ void reloadChangedIni(const fixtures::ResourceFolder& folder, std::string ini, c
   reloadAll();
 }
 
+void GameStageTest::answerContinue(MenuLayer* popup) {
+  CCNode* resume = popup->findNodeByFunction("close_menu");
+  ASSERT_NE(resume, nullptr);
+  popup->onItemClicked(resume);
+  frame(0);
+}
+
 std::string GameStageTest::hudText(const char* id) const {
   auto* label = dynamic_cast<CCLabelProtocol*>(hud->findNodeById(id));
   return label ? label->getString() : "<none>";

@@ -49,6 +49,18 @@ class GameStageTest : public fwtest::StageTest {
     return lastChildOfType<Layer>(game->getContent());
   }
 
+  // Opens the layer's question whether to leave the game, as the HUD's button does, and runs the frame after
+  // it; returns the popup (null when none opened).
+  template <class Layer>
+  MenuLayer* askMain(Layer* layer) {
+    layer->onClick(hud, nullptr, "ask_main");
+    MenuLayer* popup = lastChildOfType<MenuLayer>(layer);
+    frame(0);
+    return popup;
+  }
+  // Answers the popup with its Continue (its "close_menu" item) and runs the frame after it.
+  void answerContinue(MenuLayer* popup);
+
   // The text of the HUD label of that id, "<none>" without one.
   std::string hudText(const char* id) const;
 

@@ -459,6 +459,65 @@ TEST_F(TroubleLayerTest, BehindThePopupTheBoardStandsStillAndItsWaitsGoOnAfter) 
   EXPECT_LT(waiting->getPositionY(), y);
 }
 
+// A double tap clears its group when its second tap comes within half a second of play after the first. Time
+// behind the game's question is no play, whichever way it reaches the layer: as frames while the sparks of a
+// clear still burn, as idle time handed over when a point bonus's rest runs out, or not at all on a still board.
+// The same wait without the question closes the window.
+TEST_F(TroubleLayerTest, TheDoubleTapWindowStandsStillBehindThePopup) {
+  struct Case {
+    const char* name;
+    float pause;  // seconds from the landing of the group to its first tap: at 0 the clear's sparks still burn
+    bool bonus;   // the clear before it earns a point bonus (5 s)
+    bool popup;   // open 1 s between the taps, or the same wait without it
+    bool clears;
+  } cases[] = {
+      {"popup while the sparks burn", 0, false, true, true},
+      {"the same wait while the sparks burn", 0, false, false, false},
+      {"popup over a still board", 2.0f, false, true, true},
+      {"the same wait over a still board", 2.0f, false, false, false},
+      {"popup while a point bonus ages", 2.0f, true, true, true},
+      {"the same wait while a point bonus ages", 2.0f, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_support::reloadChangedIni(resources, kIni, "bricks=9", c.bonus ? "bricks=3" : "bricks=9");
+    LevelPuzzleTrouble* layer = start();
+    ASSERT_NE(layer, nullptr);
+    // The reds clear by themselves; the greens and the joker fall into their row, a group only a double tap
+    // clears. The "empty" bricks stay where they are, and so does a point bonus that the draw puts on one.
+    layer->placeTags(boardOf({"GGJEEEE", "RRREEEE"}));
+    const auto landed = [layer] {
+      for (int col = 0; col < 3; ++col) {
+        CCSprite* brick = layer->brickAt(col, 0);
+        if (!brick || brick->getTag() == kRed || brick->getPositionY() != cellCentreY(0)) return false;
+      }
+      return true;
+    };
+    for (int i = 0; i < 120 && !landed(); ++i) frame();
+    ASSERT_TRUE(landed());
+    const int score = layer->getScore();
+    ASSERT_GT(score, 0);
+    pass(c.pause);
+    tap(layer, 0, 0);
+    frame(0);
+    pass(0.2f);
+    MenuLayer* ask = nullptr;
+    if (c.popup) {
+      ask = askMain(layer);
+      ASSERT_NE(ask, nullptr);
+      EXPECT_EQ(director->isStageIdle(), c.pause > 0) << "frames only while the sparks burn";
+      if (c.bonus) {
+        EXPECT_LT(director->secondsUntilBusy(), CCScheduler::kRestUntilWoken) << "a rest until the bonus ends";
+      }
+    }
+    pass(1.0f);
+    if (ask) answerContinue(ask);
+    pass(0.1f);
+    tap(layer, 0, 0);
+    EXPECT_EQ(layer->getScore() > score, c.clears) << "the greens and the joker are cleared";
+  }
+}
+
 TEST_F(TroubleLayerTest, AReloadChangesWhatABonusBrickClears) {
   LevelPuzzleTrouble* layer = start();
   ASSERT_NE(layer, nullptr);
