@@ -306,13 +306,18 @@ Screenshot GameProcess::screenshot() const {
 Screenshot GameProcess::waitForStillScreen(std::chrono::milliseconds timeout, DesignBand rows) const {
   const auto end = Clock::now() + timeout;
   Screenshot last = screenshot();
+  // On a busy machine the game may draw no frame for a quarter of a second in the middle of a transition: the
+  // picture counts as still once it has not changed over half a second.
+  int sameInARow = 0;
   while (Clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     Screenshot next = screenshot();
     // A window the game has not drawn into yet is one colour: still, but not the game's picture.
     const Screenshot part = next.band(rows);
-    if (!part.rgb.empty() && part.distinctColours(2) > 1 && part.difference(last.band(rows)) < kSamePicture)
-      return next;
+    const bool same =
+        !part.rgb.empty() && part.distinctColours(2) > 1 && part.difference(last.band(rows)) < kSamePicture;
+    sameInARow = same ? sameInARow + 1 : 0;
+    if (sameInARow == 2) return next;
     last = std::move(next);
   }
   failRunningTest("the screen did not stand still within " + std::to_string(timeout.count()) + " ms");
@@ -324,12 +329,16 @@ Screenshot GameProcess::waitForScreenChange(const Screenshot& before, DesignBand
   const auto end = Clock::now() + timeout;
   const Screenshot was = before.band(rows);
   Screenshot next;
+  double largest = 0;
   while (Clock::now() < end) {
     next = screenshot();
-    if (!next.rgb.empty() && next.band(rows).difference(was) >= kSamePicture) return next;
+    const double difference = next.rgb.empty() ? 0 : next.band(rows).difference(was);
+    if (difference >= kSamePicture) return next;
+    largest = std::max(largest, difference);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  failRunningTest("the screen did not change within " + std::to_string(timeout.count()) + " ms");
+  failRunningTest("the screen did not change within " + std::to_string(timeout.count()) + " ms (largest difference " +
+                  std::to_string(largest) + ")");
   return next;
 }
 
@@ -368,6 +377,7 @@ void GameProcess::click(float designX, float designY) const {
 }
 
 Screenshot GameProcess::clickToNewScreen(DesignPoint point) const {
+  SCOPED_TRACE("the click at " + std::to_string(point.x) + ", " + std::to_string(point.y));
   const Screenshot before = screenshot();
   click(point);
   waitForScreenChange(before);

@@ -30,14 +30,18 @@ constexpr Point kTileZero{36, 812};
 constexpr Point kCornerSquare{40, 40};
 constexpr Point kLeaveSave{320, 445};
 constexpr Point kLeaveStay{320, 297};
+// The editor's row of tiles, where the selected one pulses, and the bottom row of squares.
+constexpr e2e::DesignBand kTileRow{780, 845};
+constexpr e2e::DesignBand kBottomSquares{0, 80};
 
 class Puzzles : public ::testing::Test {
  protected:
-  // Clicks a point whose press changes the screen and waits for that change; the changed shot.
-  Screenshot click(Point p) {
+  // Clicks a point whose press changes the band and waits for that change; the changed shot.
+  Screenshot click(Point p, e2e::DesignBand rows = {}) {
+    SCOPED_TRACE("the click at " + std::to_string(p.x) + ", " + std::to_string(p.y));
     const Screenshot before = game.screenshot();
     game.click(p);
-    return game.waitForScreenChange(before);
+    return game.waitForScreenChange(before, rows);
   }
   // The level chooser, reached from the intro through the main menu's puzzle button.
   Screenshot openChooser() {
@@ -64,9 +68,10 @@ class Puzzles : public ::testing::Test {
   // A stone of kind 0 on the bottom left square, which level 5 leaves empty; the tile is deselected again, so
   // that no button pulses.
   Screenshot placeStone() {
-    click(kTileZero);
-    click(kCornerSquare);
-    click(kTileZero);
+    click(kTileZero, kTileRow);
+    click(kCornerSquare, kBottomSquares);
+    game.click(kTileZero);
+    game.waitForStillScreen(std::chrono::seconds(10), kTileRow);
     return game.waitForStillScreen();
   }
 
