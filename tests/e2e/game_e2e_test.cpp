@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/game_process.h"
 #include "tests/net/loopback_server.h"
@@ -33,31 +32,14 @@ constexpr Point kDeveloperTestTable{320, 646};
 constexpr Point kDeveloperTestEntry{320, 580};
 constexpr Point kTableBack{320, 100};
 // The bottom row of the main menu, where the sound button's label changes.
-constexpr float kBottomRowTop = 150;
+constexpr e2e::DesignBand kBottomRow{0, 150};
 
 void click(const GameProcess& game, Point p) { game.click(p); }
 
 // From the main menu through Options to the developer tools.
 void openDeveloperTools(const GameProcess& game) {
-  click(game, kMainOptions);
-  game.waitForStillScreen();
-  click(game, kOptionsDeveloper);
-  game.waitForStillScreen();
-}
-
-// Rows of the shot between two design heights, as a shot of its own.
-Screenshot band(const Screenshot& shot, float designBottom, float designTop) {
-  Screenshot part;
-  const float s = std::min(shot.width / e2e::kDesignWidth, shot.height / e2e::kDesignHeight);
-  const float bottom = (shot.height - e2e::kDesignHeight * s) / 2;
-  const int from = std::max(0, static_cast<int>(shot.height - (bottom + designTop * s)));
-  const int to = std::min(shot.height, static_cast<int>(shot.height - (bottom + designBottom * s)));
-  part.width = shot.width;
-  part.height = std::max(0, to - from);
-  const std::size_t row = static_cast<std::size_t>(shot.width) * 3;
-  if (shot.rgb.empty() || part.height == 0) return part;
-  part.rgb.assign(shot.rgb.begin() + from * row, shot.rgb.begin() + to * row);
-  return part;
+  game.clickToNewScreen(kMainOptions);
+  game.clickToNewScreen(kOptionsDeveloper);
 }
 
 class Game : public ::testing::Test {
@@ -65,14 +47,13 @@ class Game : public ::testing::Test {
   // The intro menu is on the screen. It moves on by itself after 3 s, so callers click at once.
   Screenshot startAtIntro(GameProcess& game) {
     EXPECT_TRUE(game.waitForWindow()) << game.output();
-    std::this_thread::sleep_for(300ms);
-    return game.screenshot();
+    return game.waitForStillScreen();
   }
   // The main menu, reached through the intro's start button.
   Screenshot startAtMain(GameProcess& game) {
     const Screenshot intro = startAtIntro(game);
     click(game, kIntroStart);
-    std::this_thread::sleep_for(300ms);
+    game.waitForScreenChange(intro);
     Screenshot main = game.waitForStillScreen();
     EXPECT_GT(main.difference(intro), 1.0) << "the start button did not leave the intro";
     return main;
@@ -107,11 +88,14 @@ TEST_F(Game, MenuButtonOpensItsMenuThroughItsTransition) {
   GameProcess game;
   const Screenshot intro = startAtIntro(game);
   click(game, kIntroStart);
-  // The main menu fades in over half a second: some shots in between match neither end.
-  std::vector<Screenshot> shots;
-  for (int i = 0; i < 12; ++i) {
+  // The main menu fades in over half a second: some shots in between match neither end. Shots follow each other
+  // from the first change until two in a row show the same menu.
+  std::vector<Screenshot> shots{game.waitForScreenChange(intro)};
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < end) {
     shots.push_back(game.screenshot());
-    std::this_thread::sleep_for(40ms);
+    const Screenshot& last = shots.back();
+    if (last.difference(shots[shots.size() - 2]) < 0.05 && last.difference(intro) > 1.0) break;
   }
   const Screenshot main = game.waitForStillScreen();
   EXPECT_GT(main.difference(intro), 1.0);
@@ -124,14 +108,12 @@ TEST_F(Game, SoundToggleFlipsTheAudioFileAndItsLabel) {
   GameProcess game;
   const Screenshot on = startAtMain(game);
   EXPECT_FALSE(game.dataFile("audio")) << "sound is on until the player turns it off";
-  click(game, kMainSound);
-  const Screenshot off = game.waitForStillScreen();
-  EXPECT_EQ(game.dataFile("audio"), std::string(1, '\0'));
-  EXPECT_GT(band(off, 0, kBottomRowTop).difference(band(on, 0, kBottomRowTop)), 0.2) << "label unchanged";
-  click(game, kMainSound);
-  const Screenshot onAgain = game.waitForStillScreen();
+  const Screenshot off = game.clickToNewScreen(kMainSound);
+  EXPECT_EQ(game.waitForDataFile("audio"), std::string(1, '\0'));
+  EXPECT_GT(off.band(kBottomRow).difference(on.band(kBottomRow)), 0.2) << "label unchanged";
+  const Screenshot onAgain = game.clickToNewScreen(kMainSound);
   EXPECT_EQ(game.dataFile("audio"), std::string(1, '\1'));
-  EXPECT_LT(band(onAgain, 0, kBottomRowTop).difference(band(on, 0, kBottomRowTop)), 0.2);
+  EXPECT_LT(onAgain.band(kBottomRow).difference(on.band(kBottomRow)), 0.2);
   expectExitZero(game);
 }
 
@@ -139,19 +121,15 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   GameProcess game;
   startAtMain(game);
   openDeveloperTools(game);
-  click(game, kDeveloperTestTable);
-  const Screenshot emptyTable = game.waitForStillScreen();
-  click(game, kTableBack);
-  game.waitForStillScreen();
-  click(game, kDeveloperTestEntry);
-  game.waitForStillScreen();
+  const Screenshot emptyTable = game.clickToNewScreen(kDeveloperTestTable);
+  game.clickToNewScreen(kTableBack);
+  game.clickToNewScreen(kDeveloperTestEntry);
   click(game, kEntryInput);
   game.type("Tester");
-  click(game, kEntryDone);
-  game.waitForStillScreen();
+  game.clickToNewScreen(kEntryDone);
 
+  const auto table = game.waitForDataFile("h-test");
   EXPECT_EQ(game.dataFile("username"), std::string("Tester\0", 7));
-  const auto table = game.dataFile("h-test");
   ASSERT_TRUE(table) << game.output();
   ASSERT_EQ(table->size(), 8u + 24u);
   EXPECT_EQ(table->substr(0, 8), std::string("\1\0\0\0\1\0\0\0", 8));
@@ -159,8 +137,7 @@ TEST_F(Game, HighscoreEntryStoresTheTypedNameAndTheTableShowsIt) {
   EXPECT_EQ(table->substr(24, 8), std::string("\1\0\0\0\x64\0\0\0", 8));
 
   openDeveloperTools(game);
-  click(game, kDeveloperTestTable);
-  const Screenshot filled = game.waitForStillScreen();
+  const Screenshot filled = game.clickToNewScreen(kDeveloperTestTable);
   EXPECT_GT(filled.difference(emptyTable), 0.2) << "the table shows no new row";
 }
 
@@ -168,24 +145,25 @@ TEST_F(Game, NameEntryTakesTypingAtOnceAndEnterStoresWhatItShows) {
   GameProcess game;
   startAtMain(game);
   openDeveloperTools(game);
-  click(game, kDeveloperTestEntry);
-  game.waitForStillScreen();
+  const Screenshot entry = game.clickToNewScreen(kDeveloperTestEntry);
   // No click into the field first; the last character would not fit into a table entry.
   game.type("Anna M\xc3\xbcller \xe6\x9d\x8e");
+  game.waitForScreenChange(entry);
   const Screenshot typed = game.waitForStillScreen();
   game.key("Return");
+  game.waitForScreenChange(typed);
   const Screenshot after = game.waitForStillScreen();
   EXPECT_GT(after.difference(typed), 1.0) << "Enter did not leave the entry";
 
   // The "username" file holds the field's whole text, the table what it keeps of it: the same. (Compared
   // with each other, not with the typed text: the X server now and then drops a character that xdotool first
   // has to map to a key.)
-  const auto username = game.dataFile("username");
+  const auto username = game.waitForDataFile("username");
   ASSERT_TRUE(username) << game.output();
   const std::string shown = username->substr(0, username->find('\0'));
   EXPECT_EQ(shown.rfind("Anna M", 0), 0u) << shown;
   EXPECT_LE(shown.size(), 15u) << shown;
-  const auto table = game.dataFile("h-test");
+  const auto table = game.waitForDataFile("h-test");
   ASSERT_TRUE(table) << game.output();
   ASSERT_EQ(table->size(), 8u + 24u);
   EXPECT_EQ(table->substr(8, 16), shown + std::string(16 - std::min<std::size_t>(shown.size(), 16), '\0'));
@@ -207,10 +185,10 @@ TEST_F(Game, ReloadKeysRebuildTheMenuInPlace) {
 TEST_F(Game, EscapeGoesBackAndLeavesFromTheMainMenu) {
   GameProcess game;
   const Screenshot main = startAtMain(game);
-  click(game, kMainOptions);
-  const Screenshot options = game.waitForStillScreen();
+  const Screenshot options = game.clickToNewScreen(kMainOptions);
   ASSERT_GT(options.difference(main), 1.0);
   game.key("Escape");
+  game.waitForScreenChange(options);
   const Screenshot back = game.waitForStillScreen();
   EXPECT_LT(back.difference(main), 1.0) << "Esc did not go back to the main menu";
   game.key("Escape");
@@ -257,7 +235,7 @@ TEST_F(Game, TerminationSignalEndsTheGameWhileMinimised) {
   GameProcess game;
   startAtIntro(game);
   game.minimise();
-  std::this_thread::sleep_for(500ms);  // the game has stopped drawing
+  ASSERT_TRUE(game.waitUntilIdle()) << "the minimised game goes on drawing";
   game.sendSignal(SIGTERM);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
 }
@@ -279,8 +257,10 @@ TEST_F(Game, ClosingItsTerminalKeepsTheLinesBeingResent) {
                    {{"BRELLOQUIN_ANALYTICS_DOMAIN", "localhost:" + std::to_string(service.port())}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   ASSERT_TRUE(service.waitForRequests(8));
-  // A closing terminal hangs up twice: the shell passes its hangup on, and the kernel sends one as the shell exits.
+  // A closing terminal hangs up twice: the shell passes its hangup on, and the kernel sends one more as the shell
+  // exits, while the game is already ending.
   game.sendSignal(SIGHUP);
+  ASSERT_TRUE(game.waitUntilSignalTaken(SIGHUP)) << game.output();
   game.sendSignal(SIGHUP);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
   std::istringstream kept(game.dataFile("pFailedLogs.txt").value_or(""));

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,43 @@ int unusedLoopbackPort() {
   ::close(fd);
   return port;
 }
+
+// Shots whose mean difference stays below this show the same picture.
+constexpr double kSamePicture = 0.05;
+
+// A wait that ran out fails the running test with what it waited for (benchmarks run no test and only get the
+// last shot).
+void failRunningTest(const std::string& what) {
+  if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) ADD_FAILURE() << what;
+}
+
+// One line of /proc/PID/status ("ShdPnd", ...) without its name; empty when missing.
+std::string procStatusValue(pid_t pid, const std::string& name) {
+  std::istringstream lines(test_support::readFile("/proc/" + std::to_string(pid) + "/status").value_or(""));
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind(name + ":", 0) == 0) return line.substr(name.size() + 1);
+  return "";
+}
+
+// The processor time the process used so far, in clock ticks; -1 when it is gone.
+long long processorTicks(pid_t pid) {
+  const std::string stat = test_support::readFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+  const std::size_t afterName = stat.rfind(')');
+  if (afterName == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(afterName + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  // After the name: state is field 3 of the line, utime 14 and stime 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) utime = std::atoll(field.c_str());
+    if (number == 15) stime = std::atoll(field.c_str());
+  }
+  return utime + stime;
+}
+
+// Two clicks of the left button where the pointer is, close enough for any double-click window.
+const std::string kDoubleClick = " click --repeat 2 --delay 150 1";
 
 std::string trim(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -88,6 +128,20 @@ double Screenshot::difference(const Screenshot& other) const {
   double sum = 0;
   for (std::size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(other.rgb[i]));
   return sum / static_cast<double>(rgb.size());
+}
+
+Screenshot Screenshot::band(DesignBand rows) const {
+  Screenshot part;
+  const float s = std::min(width / kDesignWidth, height / kDesignHeight);
+  const float bottom = (height - kDesignHeight * s) / 2;
+  const int from = std::max(0, static_cast<int>(height - (bottom + rows.top * s)));
+  const int to = std::min(height, static_cast<int>(height - (bottom + rows.bottom * s)));
+  part.width = width;
+  part.height = std::max(0, to - from);
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
+  if (rgb.empty() || part.height == 0) return part;
+  part.rgb.assign(rgb.begin() + from * row, rgb.begin() + to * row);
+  return part;
 }
 
 GameProcess::GameProcess(std::vector<std::string> arguments, const std::map<std::string, std::string>& files,
@@ -172,6 +226,18 @@ void GameProcess::sendSignal(int signalNumber) const {
   if (pid_ > 0 && !status_) ::kill(pid_, signalNumber);
 }
 
+bool GameProcess::waitUntilSignalTaken(int signalNumber, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  const unsigned long long bit = 1ull << (signalNumber - 1);
+  while (Clock::now() < end && running()) {
+    // Signals sent to the process wait in its shared set until one of its threads takes them.
+    const std::string pending = procStatusValue(pid_, "ShdPnd");
+    if (!pending.empty() && (std::strtoull(pending.c_str(), nullptr, 16) & bit) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 bool GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end && running()) {
@@ -237,16 +303,56 @@ Screenshot GameProcess::screenshot() const {
   return shot;
 }
 
-Screenshot GameProcess::waitForStillScreen(std::chrono::milliseconds timeout) const {
+Screenshot GameProcess::waitForStillScreen(std::chrono::milliseconds timeout, DesignBand rows) const {
   const auto end = Clock::now() + timeout;
   Screenshot last = screenshot();
+  // On a busy machine the game may draw no frame for a quarter of a second in the middle of a transition: the
+  // picture counts as still once it has not changed over half a second.
+  int sameInARow = 0;
   while (Clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     Screenshot next = screenshot();
-    if (!next.rgb.empty() && next.difference(last) < 0.05) return next;
+    // A window the game has not drawn into yet is one colour: still, but not the game's picture.
+    const Screenshot part = next.band(rows);
+    const bool same =
+        !part.rgb.empty() && part.distinctColours(2) > 1 && part.difference(last.band(rows)) < kSamePicture;
+    sameInARow = same ? sameInARow + 1 : 0;
+    if (sameInARow == 2) return next;
     last = std::move(next);
   }
+  failRunningTest("the screen did not stand still within " + std::to_string(timeout.count()) + " ms");
   return last;
+}
+
+Screenshot GameProcess::waitForScreenChange(const Screenshot& before, DesignBand rows,
+                                            std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  const Screenshot was = before.band(rows);
+  Screenshot next;
+  double largest = 0;
+  while (Clock::now() < end) {
+    next = screenshot();
+    const double difference = next.rgb.empty() ? 0 : next.band(rows).difference(was);
+    if (difference >= kSamePicture) return next;
+    largest = std::max(largest, difference);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  failRunningTest("the screen did not change within " + std::to_string(timeout.count()) + " ms (largest difference " +
+                  std::to_string(largest) + ")");
+  return next;
+}
+
+bool GameProcess::waitUntilIdle(std::chrono::milliseconds timeout) {
+  // A game that draws frames under the test's X server uses far more than a tick (10 ms) in half a second.
+  const auto span = std::chrono::milliseconds(500);
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end && running()) {
+    const long long before = processorTicks(pid_);
+    std::this_thread::sleep_for(span);
+    const long long after = processorTicks(pid_);
+    if (before >= 0 && after >= 0 && after - before <= 1) return true;
+  }
+  return false;
 }
 
 void GameProcess::toWindow(float designX, float designY, int& x, int& y) const {
@@ -270,14 +376,27 @@ void GameProcess::click(float designX, float designY) const {
   runTool(kTool + pointerTo(designX, designY) + " sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
 }
 
+Screenshot GameProcess::clickToNewScreen(DesignPoint point) const {
+  SCOPED_TRACE("the click at " + std::to_string(point.x) + ", " + std::to_string(point.y));
+  const Screenshot before = screenshot();
+  click(point);
+  waitForScreenChange(before);
+  return waitForStillScreen();
+}
+
 void GameProcess::pointAt(DesignPoint point) const {
   if (window_.empty()) return;
   runTool(kTool + pointerTo(point.x, point.y));
 }
 
+void GameProcess::doubleClick(DesignPoint point) const {
+  if (window_.empty()) return;
+  runTool(kTool + pointerTo(point.x, point.y) + kDoubleClick);
+}
+
 void GameProcess::doubleClickInPlace() const {
   if (window_.empty()) return;
-  runTool(kTool + "xdotool click --repeat 2 --delay 150 1");
+  runTool(kTool + "xdotool" + kDoubleClick);
 }
 
 void GameProcess::key(const std::string& keys) const {
@@ -303,6 +422,16 @@ std::string GameProcess::dataFolder() const { return home_ / "data/ostrevale-bre
 
 std::optional<std::string> GameProcess::dataFile(const std::string& name) const {
   return test_support::readFile(dataFolder() + name);
+}
+
+std::optional<std::string> GameProcess::waitForDataFile(const std::string& name,
+                                                        std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  while (true) {
+    if (auto file = dataFile(name)) return file;
+    if (Clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 std::string GameProcess::output() const { return test_support::readFile(home_ / "output.log").value_or(""); }

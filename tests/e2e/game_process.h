@@ -20,6 +20,10 @@ inline constexpr float kDesignWidth = 640, kDesignHeight = 860;
 struct DesignPoint {
   float x, y;
 };
+// The rows of the design area from bottom up to top; the whole area by default.
+struct DesignBand {
+  float bottom = 0, top = kDesignHeight;
+};
 // Buttons of the shipped menus that several cases press.
 inline constexpr DesignPoint kIntroStart{320, 220};
 inline constexpr DesignPoint kEntryInput{320, 420};
@@ -39,6 +43,8 @@ struct Screenshot {
   std::size_t distinctColours(std::size_t limit = 64) const;
   // Mean absolute per-channel difference to another shot of the same size (0..255).
   double difference(const Screenshot& other) const;
+  // The rows of the shot that show a band of the design area, as a shot of its own.
+  Screenshot band(DesignBand rows) const;
 };
 
 class GameProcess {
@@ -65,14 +71,26 @@ class GameProcess {
   // Asks the window to close, as a window manager's close button does.
   void closeWindow() const;
   Screenshot screenshot() const;
-  // Waits until two screenshots taken apart match (transitions and fades are over).
-  Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Waits until two screenshots taken apart match in the band and the game has drawn there (transitions and
+  // fades are over); the running test fails, saying so, when that does not come within the timeout.
+  Screenshot waitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                DesignBand rows = {}) const;
+  // Waits until the band differs from the shot before (the game took the input; it may still be moving), with
+  // the same failure on timeout.
+  Screenshot waitForScreenChange(const Screenshot& before, DesignBand rows = {},
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Waits until the game uses no processor time for a while: it draws no frames.
+  bool waitUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Clicks at a point of the design area (x to the right, y up from the bottom).
   void click(float designX, float designY) const;
   void click(DesignPoint point) const { click(point.x, point.y); }
+  // Clicks a point whose press changes the screen, and waits until the new picture stands still; that picture.
+  Screenshot clickToNewScreen(DesignPoint point) const;
   // Moves the pointer there without a click.
   void pointAt(DesignPoint point) const;
+  // Moves the pointer to a point and clicks twice there, in one gesture.
+  void doubleClick(DesignPoint point) const;
   // Clicks twice where the pointer is, with no motion or other window event before the first press.
   void doubleClickInPlace() const;
   // Presses keys by their X names, e.g. "F9" or "shift+F2".
@@ -84,9 +102,15 @@ class GameProcess {
   bool running();
   pid_t pid() const { return pid_; }
   void sendSignal(int signalNumber) const;
+  // Waits until the game has taken a signal sent to it (its handler runs or ran): one sent after that is a
+  // signal of its own, not merged into the pending one.
+  bool waitUntilSignalTaken(int signalNumber, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // A file of the game's data folder.
   std::optional<std::string> dataFile(const std::string& name) const;
+  // The file once the game has written it; nullopt when it has not within the timeout.
+  std::optional<std::string> waitForDataFile(const std::string& name,
+                                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // What the game wrote to stdout and stderr so far.
   std::string output() const;
   // Addresses the game handed to the browser (the browser stand-in runs on its own, so this waits a little

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <thread>
 
 #include "tests/e2e/game_process.h"
 
@@ -31,50 +30,49 @@ constexpr Point kTileZero{36, 812};
 constexpr Point kCornerSquare{40, 40};
 constexpr Point kLeaveSave{320, 445};
 constexpr Point kLeaveStay{320, 297};
+// The editor's row of tiles, where the selected one pulses, and the bottom row of squares.
+constexpr e2e::DesignBand kTileRow{780, 845};
+constexpr e2e::DesignBand kBottomSquares{0, 80};
 
 class Puzzles : public ::testing::Test {
  protected:
-  void click(Point p) {
+  // Clicks a point whose press changes the band and waits for that change; the changed shot.
+  Screenshot click(Point p, e2e::DesignBand rows = {}) {
+    SCOPED_TRACE("the click at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+    const Screenshot before = game.screenshot();
     game.click(p);
-    std::this_thread::sleep_for(150ms);
+    return game.waitForScreenChange(before, rows);
   }
   // The level chooser, reached from the intro through the main menu's puzzle button.
   Screenshot openChooser() {
     EXPECT_TRUE(game.waitForWindow()) << game.output();
-    std::this_thread::sleep_for(300ms);
-    click(kIntroStart);
     game.waitForStillScreen();
-    const Screenshot main = game.screenshot();
-    click(kMainPuzzles);
-    const Screenshot chooser = game.waitForStillScreen();
+    const Screenshot main = game.clickToNewScreen(kIntroStart);
+    const Screenshot chooser = game.clickToNewScreen(kMainPuzzles);
     EXPECT_GT(chooser.difference(main), 1.0) << "the puzzle button did not open the chooser";
     return chooser;
+  }
+  // Types a level number on the chooser's keypad, after clearing what it showed.
+  Screenshot typeLevel(std::initializer_list<Point> keys) {
+    game.click(kChooserClear);
+    for (Point key : keys) click(key);
+    return game.waitForStillScreen();
   }
 
   // The editor on level 5, from the intro.
   Screenshot openEditor() {
     openChooser();
-    click(kChooserClear);
-    click(kChooserFive);
-    click(kChooserEdit);
-    return game.waitForStillScreen();
+    typeLevel({kChooserFive});
+    return game.clickToNewScreen(kChooserEdit);
   }
   // A stone of kind 0 on the bottom left square, which level 5 leaves empty; the tile is deselected again, so
   // that no button pulses.
   Screenshot placeStone() {
-    click(kTileZero);
-    click(kCornerSquare);
-    click(kTileZero);
+    click(kTileZero, kTileRow);
+    click(kCornerSquare, kBottomSquares);
+    game.click(kTileZero);
+    game.waitForStillScreen(std::chrono::seconds(10), kTileRow);
     return game.waitForStillScreen();
-  }
-
-  // A data folder file once the game has written it (it writes in its next frame after a click).
-  std::optional<std::string> waitForFile(const std::string& name) {
-    for (int i = 0; i < 100; ++i) {
-      if (auto file = game.dataFile(name)) return file;
-      std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
   }
 
   GameProcess game;
@@ -85,41 +83,31 @@ TEST_F(Puzzles, TheChooserStartsTheTypedLevelAndKeepsItsNumber) {
   click(kChooserOne);
   const Screenshot typed = game.waitForStillScreen();
   EXPECT_GT(typed.difference(chooser), 0.0) << "the number label did not change";
-  click(kChooserGo);
-  const Screenshot level = game.waitForStillScreen();
+  const Screenshot level = game.clickToNewScreen(kChooserGo);
   EXPECT_GT(level.difference(typed), 1.0) << "no level on the screen";
-  EXPECT_EQ(waitForFile("level"), std::optional<std::string>("1"));
+  EXPECT_EQ(game.waitForDataFile("level"), std::optional<std::string>("1"));
 }
 
 TEST_F(Puzzles, ALevelNumberWithoutALevelStaysInTheChooser) {
   openChooser();
-  click(kChooserClear);
-  for (Point key : {kChooserOne, kChooserTwo, kChooserThree}) click(key);
-  const Screenshot typed = game.waitForStillScreen();
-  click(kChooserGo);
-  const Screenshot after = game.waitForStillScreen();
+  const Screenshot typed = typeLevel({kChooserOne, kChooserTwo, kChooserThree});
+  const Screenshot after = game.clickToNewScreen(kChooserGo);
   // The label's new text changes about one unit; a board in place of the chooser about fifty.
   EXPECT_GT(after.difference(typed), 0.0) << "the label does not say so";
   EXPECT_LT(after.difference(typed), 10.0) << "a level was started";
-  EXPECT_EQ(waitForFile("level"), std::optional<std::string>("123"));
+  EXPECT_EQ(game.waitForDataFile("level"), std::optional<std::string>("123"));
   EXPECT_TRUE(game.running());
 }
 
 TEST_F(Puzzles, TheEditorSavesTheLevelItOpened) {
-  openChooser();
-  click(kChooserClear);
-  click(kChooserFive);
-  click(kChooserEdit);
-  game.waitForStillScreen();
-  click(kEditorFile);
-  game.waitForStillScreen();
-  click(kFileSave);
-  const std::optional<std::string> file = waitForFile("level5");
+  openEditor();
+  game.clickToNewScreen(kEditorFile);
+  game.click(kFileSave);
+  const std::optional<std::string> file = game.waitForDataFile("level5");
   ASSERT_TRUE(file.has_value()) << game.output();
   EXPECT_EQ(file->rfind("[level5]\nmax_moves=", 0), 0u) << *file;
   EXPECT_NE(file->find("\ntype(8)="), std::string::npos) << *file;
-  click(kFileClose);
-  game.waitForStillScreen();
+  game.clickToNewScreen(kFileClose);
   EXPECT_EQ(game.dataFile("level"), std::optional<std::string>("5"));
   EXPECT_TRUE(game.running());
 }
@@ -130,21 +118,20 @@ TEST_F(Puzzles, ClosingTheWindowOverUnsavedEditsAsksFirst) {
   const Screenshot edited = placeStone();
   EXPECT_GT(edited.difference(opened), 0.0) << "no stone placed";
   game.closeWindow();
-  std::this_thread::sleep_for(500ms);
+  game.waitForScreenChange(edited);
   ASSERT_TRUE(game.running()) << "the game ended without asking";
   const Screenshot asked = game.waitForStillScreen();
   EXPECT_GT(asked.difference(edited), 5.0) << "no question on the screen";
 
-  click(kLeaveStay);
-  const Screenshot stayed = game.waitForStillScreen();
+  const Screenshot stayed = game.clickToNewScreen(kLeaveStay);
   EXPECT_TRUE(game.running());
   EXPECT_LT(stayed.difference(edited), 0.5) << "the editor is not back as it was";
   EXPECT_FALSE(game.dataFile("level5").has_value());
 
   game.closeWindow();
-  std::this_thread::sleep_for(500ms);
+  game.waitForScreenChange(stayed);
   game.waitForStillScreen();
-  click(kLeaveSave);
+  game.click(kLeaveSave);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
   const std::optional<std::string> file = game.dataFile("level5");
   ASSERT_TRUE(file.has_value());

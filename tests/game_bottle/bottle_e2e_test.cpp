@@ -24,38 +24,37 @@ using e2e::kMainOriginal;
 using Point = e2e::DesignPoint;
 
 constexpr Point kHudExit{606, 826};
+// The HUD's rows above the board, which stand still once the game's scene is in.
+constexpr e2e::DesignBand kHud{760, e2e::kDesignHeight};
 constexpr Point kExitPopupExit{200, 380};
-
-void click(const GameProcess& game, Point p) { game.click(p); }
 
 Point centreOf(bottle::Cell cell) { return {cell.col * 80 + 40.0f, cell.row * 80 + 40.0f}; }
 
 // The seeded game from the main menu's button, once the HUD has come in (the board itself never stands still
 // before its first clear: it shows its hints).
 void startOriginalGame(const GameProcess& game) {
-  std::this_thread::sleep_for(300ms);
-  click(game, kIntroStart);
   game.waitForStillScreen();
-  click(game, kMainOriginal);
-  std::this_thread::sleep_for(2s);
+  const e2e::Screenshot main = game.clickToNewScreen(kIntroStart);
+  game.click(kMainOriginal);
+  game.waitForScreenChange(main, kHud);
+  game.waitForStillScreen(std::chrono::seconds(10), kHud);
+}
+
+// Double-clicks a group and waits until the board has settled after its clear (it shows no hints for a while);
+// before that clear the hints keep the board moving.
+void clearGroup(const GameProcess& game, bottle::Cell cell) {
+  game.doubleClick(centreOf(cell));
+  game.waitForStillScreen();
 }
 
 // Leaves the game through the HUD's exit and its popup and enters the name; the stored table.
 std::optional<std::string> leaveAndEnterName(const GameProcess& game, const std::string& name) {
-  click(game, kHudExit);
-  std::this_thread::sleep_for(500ms);
-  click(game, kExitPopupExit);
-  std::this_thread::sleep_for(2s);
-  click(game, kEntryInput);
+  game.clickToNewScreen(kHudExit);
+  game.clickToNewScreen(kExitPopupExit);
+  game.click(kEntryInput);
   game.type(name);
-  click(game, kEntryDone);
-  game.waitForStillScreen();
-  std::optional<std::string> table;
-  for (int i = 0; i < 60 && !table; ++i) {
-    table = game.dataFile("h-normal");
-    if (!table) std::this_thread::sleep_for(50ms);
-  }
-  return table;
+  game.click(kEntryDone);
+  return game.waitForDataFile("h-normal");
 }
 
 }  // namespace
@@ -71,9 +70,7 @@ TEST(BottleGame, ADoubleClickedGroupScoresIntoTheHighscoreTable) {
   GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   startOriginalGame(game);
-  click(game, centreOf(target));
-  click(game, centreOf(target));
-  std::this_thread::sleep_for(1500ms);
+  clearGroup(game, target);
   const std::optional<std::string> table = leaveAndEnterName(game, "Bottle");
   ASSERT_TRUE(table) << game.output();
   ASSERT_EQ(table->size(), 8u + 24u);
@@ -98,12 +95,15 @@ TEST(BottleGame, ADoubleClickAfterAStillPauseClears) {
   GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   startOriginalGame(game);
-  click(game, centreOf(first->cell));
-  click(game, centreOf(first->cell));
+  clearGroup(game, first->cell);
   game.pointAt(centreOf(second->cell));
-  std::this_thread::sleep_for(8s);  // the bricks land, then the board rests until its hints: no frames, no input
+  // The bricks have landed; the board now rests until its hints are due, ten seconds after the clear: no frames,
+  // no input. The player waits part of that.
+  const e2e::Screenshot resting = game.waitForStillScreen();
+  std::this_thread::sleep_for(4s);
   game.doubleClickInPlace();
-  std::this_thread::sleep_for(1500ms);
+  game.waitForScreenChange(resting);
+  game.waitForStillScreen();
   const std::optional<std::string> table = leaveAndEnterName(game, "Pause");
   ASSERT_TRUE(table) << game.output();
   ASSERT_EQ(table->size(), 8u + 24u);
