@@ -249,8 +249,7 @@ bool clearAGroup(const e2e::GameProcess& game) {
   const std::optional<seeded_deal::Group> group = seeded_deal::firstSmallGroup(dealt);
   if (!group) return false;
   const e2e::DesignPoint cell{group->cell.col * 80 + 40.0f, group->cell.row * 80 + 40.0f};
-  game.click(cell);
-  game.click(cell);
+  game.doubleClick(cell);
   return true;
 }
 
