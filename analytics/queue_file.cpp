@@ -4,22 +4,20 @@
 #include "os/write_all.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace Tracker {
 
 namespace detail {
 
-os::UniqueFd openQueueForAppend(const std::string& path, bool& full, off_t& size) {
+os::UniqueFd openQueueForAppend(const std::string& path, off_t& size) {
   os::UniqueFd file = os::openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
   struct stat info {};
   if (!file.valid() || ::fstat(file.get(), &info) != 0) return os::UniqueFd();
   size = info.st_size;
-  full = static_cast<unsigned long long>(info.st_size) >= kQueueFileFullBytes;
-  if (full) return os::UniqueFd();
   return file;
 }
 
@@ -27,8 +25,7 @@ bool writeQueueLine(int fd, const std::string& text, off_t size) {
   const std::string line = text + "\n";
   if (os::writeAll(fd, line.data(), line.size())) return true;
   const int error = errno;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > size) (void)::ftruncate(fd, size);
+  (void)::ftruncate(fd, size);
   errno = error;
   return false;
 }

@@ -40,9 +40,9 @@ bool isResendableLine(std::string_view line);
 std::vector<std::string> parseQueueFile(std::string_view content);
 
 namespace detail {
-// Opens the file for appending; invalid when it cannot be opened, is no regular file or is full (full is then
-// set). size receives the bytes it holds.
-os::UniqueFd openQueueForAppend(const std::string& path, bool& full, off_t& size);
+// Opens the file for appending; invalid when it cannot be opened or is no regular file. size receives the bytes
+// it holds.
+os::UniqueFd openQueueForAppend(const std::string& path, off_t& size);
 // Appends the text and a line feed. A write that fails part way (a full disk) is cut back to size, the length
 // before it, so the next line appended does not join what was written of this one.
 bool writeQueueLine(int fd, const std::string& text, off_t size);
@@ -50,10 +50,10 @@ bool writeQueueLine(int fd, const std::string& text, off_t size);
 
 template <typename MakeLine>
 QueueAppend appendQueueLine(const std::string& path, MakeLine makeLine) {
-  bool full = false;
   off_t size = 0;
-  os::UniqueFd file = detail::openQueueForAppend(path, full, size);
-  if (!file.valid()) return full ? QueueAppend::Full : QueueAppend::Failed;
+  os::UniqueFd file = detail::openQueueForAppend(path, size);
+  if (!file.valid()) return QueueAppend::Failed;
+  if (static_cast<unsigned long long>(size) >= kQueueFileFullBytes) return QueueAppend::Full;
   const bool written = detail::writeQueueLine(file.get(), makeLine(), size) && file.close();
   return written ? QueueAppend::Written : QueueAppend::Failed;
 }

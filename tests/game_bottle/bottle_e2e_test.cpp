@@ -41,10 +41,10 @@ void startOriginalGame(const GameProcess& game) {
 }
 
 // Double-clicks a group and waits until the board has settled after its clear (it shows no hints for a while);
-// before that clear the hints keep the board moving.
-void clearGroup(const GameProcess& game, bottle::Cell cell) {
+// before that clear the hints keep the board moving. The settled picture.
+e2e::Screenshot clearGroup(const GameProcess& game, bottle::Cell cell) {
   game.doubleClick(centreOf(cell));
-  game.waitForStillScreen();
+  return game.waitForStillScreen();
 }
 
 // Leaves the game through the HUD's exit and its popup and enters the name; the stored table.
@@ -95,11 +95,10 @@ TEST(BottleGame, ADoubleClickAfterAStillPauseClears) {
   GameProcess game({"-w480", "-h640"}, {}, {{"BRELLOQUIN_SEED", std::to_string(kSeed)}});
   ASSERT_TRUE(game.waitForWindow()) << game.output();
   startOriginalGame(game);
-  clearGroup(game, first->cell);
+  const e2e::Screenshot resting = clearGroup(game, first->cell);
   game.pointAt(centreOf(second->cell));
   // The bricks have landed; the board now rests until its hints are due, ten seconds after the clear: no frames,
   // no input. The player waits part of that.
-  const e2e::Screenshot resting = game.waitForStillScreen();
   std::this_thread::sleep_for(4s);
   game.doubleClickInPlace();
   game.waitForScreenChange(resting);
