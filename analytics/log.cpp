@@ -53,7 +53,7 @@ void CLog::CustomMetric(const std::string& name, const std::string& group) {
   Queue("c/" + percentEncode(name) + "/" + percentEncode(group), false, false);
 }
 
-void CLog::Queue(const std::string& text, bool send, bool dated, std::shared_ptr<TakenQueueFile> source) {
+void CLog::Queue(const std::string& text, bool send, bool dated, TakenLine source) {
   std::deque<std::string> events;
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -82,12 +82,13 @@ void CLog::Send(bool dated) {
 }
 
 void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
-  // Taken here: once sent, a query belongs to its request's thread.
-  const std::shared_ptr<TakenQueueFile> source = pending->source;
+  // The line of a taken file, if any, is the last event: only the query that carries it keeps it.
+  TakenLine source = std::move(pending->source);
   bool carried = false;  // a query started by a split that has not taken an event yet
   while (!events.empty()) {
     std::string event = std::move(events.front());
     events.pop_front();
+    if (events.empty()) pending->source = std::move(source);
     if (pending->queryText.empty()) {
       pending->queryText = std::move(event);
       carried = false;
@@ -99,7 +100,6 @@ void CLog::JoinEvents(PendingPtr pending, std::deque<std::string> events) {
       SendQuery(pending);
       pending = std::make_shared<PendingQuery>();
       pending->baseUrl = m_queryBase;
-      pending->source = source;
       carried = true;
     }
   }
@@ -120,7 +120,7 @@ void CLog::SendQuery(const PendingPtr& pending) {
 
 void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrackerResponse>& response) {
   if (response && response->success) {
-    pending->source.reset();
+    pending->source = {};
     return;
   }
   if (pending->attempts < m_core.GetSettings().maxAttempts && !m_closing.load()) {
@@ -149,21 +149,21 @@ void CLog::StoreFailed(PendingQuery& pending) {
       return pending.queryText;
     });
   }
-  // Stored again, or dropped as a full queue file drops it: the taken file it came from need not wait for it.
-  // Otherwise its lines stay in that file for the next start.
-  if (stored == QueueAppend::Failed && pending.source) pending.source->KeepOnDisk();
-  pending.source.reset();
+  // Stored again, or dropped as a full queue file drops it: the taken file it came from need not keep it.
+  // Otherwise the line stays in that file for the next start.
+  if (stored == QueueAppend::Failed && pending.source.file) pending.source.file->KeepLine(pending.source.index);
+  pending.source = {};
 }
 
 void CLog::ResendFailed() {
   if (!m_core.CheckConnection()) return;
-  std::vector<TakenQueue> taken;
+  std::vector<std::shared_ptr<TakenQueueFile>> taken;
   {
     std::lock_guard<std::mutex> lock(g_failedLogMutex);
     taken = takeQueueFiles(m_queueFilePath);
   }
-  for (const TakenQueue& queue : taken) {
-    for (const std::string& line : parseQueueFile(queue.content)) Queue(line, true, true, queue.file);
+  for (const std::shared_ptr<TakenQueueFile>& file : taken) {
+    for (std::size_t i = 0; i < file->Lines().size(); ++i) Queue(file->Lines()[i], true, true, TakenLine{file, i});
   }
 }
 

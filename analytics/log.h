@@ -4,6 +4,7 @@
 #include "analytics/tracker_response.h"
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,12 @@ namespace Tracker {
 
 class CTracker;
 class TakenQueueFile;
+
+// A line of a taken queue file, carried by the query that sends it again.
+struct TakenLine {
+  std::shared_ptr<TakenQueueFile> file;
+  std::size_t index = 0;  // in the file's Lines()
+};
 
 // Turns the game's reports into queries of the analytics service: a view at start, play-time pings, and
 // custom metrics that wait for the next event sent. Undelivered queries go to the queue file in the data
@@ -30,13 +37,13 @@ class CLog : public CTimerOwner {
   void PlayTimer(CTimer* timer) override;
   // Queues "c/" + name + "/" + group without sending.
   void CustomMetric(const std::string& name, const std::string& group);
-  // The queries that carry the text keep source, the taken queue file it was read from, until each is delivered
-  // or stored again.
-  void Queue(const std::string& text, bool send, bool dated, std::shared_ptr<TakenQueueFile> source = nullptr);
+  // The query that carries the text keeps source, the line of a taken queue file that the text was read from,
+  // until it is delivered or stored again.
+  void Queue(const std::string& text, bool send, bool dated, TakenLine source = {});
   void Send(bool dated);
   // Sends every line of the queue file, and of the taken files that earlier runs left, again, each as a query of
-  // its own. A taken file is removed once all its lines are delivered or stored again; when one of them cannot be
-  // stored again, the file stays for the next start.
+  // its own. A taken file is removed once all its lines are delivered or stored again; when some of them cannot be
+  // stored again, the file stays for the next start with only those lines.
   void ResendFailed();
   // From now on a failed attempt is stored at once instead of being tried again (shutdown).
   void Close();
@@ -55,7 +62,7 @@ class CLog : public CTimerOwner {
     std::string baseUrl;
     int attempts = 0;
     bool dated = false;
-    std::shared_ptr<TakenQueueFile> source;  // let go once the query is delivered or stored again
+    TakenLine source;  // let go once the query is delivered or stored again
   };
   using PendingPtr = std::shared_ptr<PendingQuery>;
 

@@ -28,7 +28,10 @@ enum class QueueAppend {
 };
 
 // Appends the text and a line feed unless the file already holds kQueueFileFullBytes or more. The text is
-// produced by makeLine only once room is known, so a full file costs nothing.
+// produced by makeLine only once room is known, so a full file costs nothing. The whole append, from the size
+// check through the write, holds the file's lock, the one a take holds while it moves the file away: so another
+// copy of the game on the same data folder neither takes the file in the middle of an append nor appends while
+// this one cuts back a failed line.
 template <typename MakeLine>
 QueueAppend appendQueueLine(const std::string& path, MakeLine makeLine);
 
@@ -40,8 +43,10 @@ bool isResendableLine(std::string_view line);
 std::vector<std::string> parseQueueFile(std::string_view content);
 
 namespace detail {
-// Opens the file for appending; invalid when it cannot be opened or is no regular file. size receives the bytes
-// it holds.
+// Opens the file for appending and locks it; invalid when it cannot be opened, is no regular file, or stays
+// locked at its name for longer than an append or a take ever holds it. A file that a take moved away while
+// this open waited for its lock is left to the take: the open starts again at the name. size receives the bytes
+// the file holds.
 os::UniqueFd openQueueForAppend(const std::string& path, off_t& size);
 // Appends the text and a line feed. A write that fails part way (a full disk) is cut back to size, the length
 // before it, so the next line appended does not join what was written of this one.

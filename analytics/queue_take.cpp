@@ -27,18 +27,22 @@ std::string takenName(const std::string& path, int number) {
 
 // Reads the taken file, locked and open as file, into taken. A file that cannot be read is kept whole rather than
 // sent in part or lost.
-void readTaken(const std::string& name, os::UniqueFd file, std::vector<TakenQueue>& taken) {
+void readTaken(const std::string& name, os::UniqueFd file, std::vector<std::shared_ptr<TakenQueueFile>>& taken) {
   std::string content;
   if (!os::readUpTo(file.get(), kMaxQueueReadBytes, content)) {
     os::moveAside(name);
     return;
   }
-  taken.push_back(TakenQueue{std::make_shared<TakenQueueFile>(name, std::move(file)), std::move(content)});
+  taken.push_back(std::make_shared<TakenQueueFile>(name, std::move(file), parseQueueFile(content)));
 }
 
-// Opens and locks the regular file at name when no other open of it holds its lock; invalid otherwise.
+// Opens and locks the regular file at name when no other open of it holds its lock; invalid otherwise. Open for
+// writing too where it may be written, so the lines still owed at the end can be left in it without another
+// descriptor.
 os::UniqueFd openUnlessHeld(const std::string& name) {
-  os::UniqueFd file = os::openRegularFile(name, O_RDONLY);
+  os::UniqueFd file = os::openRegularFile(name, O_RDWR);
+  if (!file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS))
+    file = os::openRegularFile(name, O_RDONLY);
   // The lock taken, the name is checked to still be the file: its holder may have removed it just before.
   if (file.valid() && (!os::lockUnlessHeld(file.get()) || !os::namesOpenFile(name, file.get())))
     return os::UniqueFd();
@@ -47,16 +51,8 @@ os::UniqueFd openUnlessHeld(const std::string& name) {
 
 }  // namespace
 
-TakenQueueFile::TakenQueueFile(std::string path, os::UniqueFd file)
-    : m_path(std::move(path)), m_file(std::move(file)) {}
-
-TakenQueueFile::~TakenQueueFile() {
-  // Removed before the lock goes, so no start can lock it in between and send its lines again.
-  if (!m_keep.load() && os::namesOpenFile(m_path, m_file.get())) ::unlink(m_path.c_str());
-}
-
-std::vector<TakenQueue> takeQueueFiles(const std::string& path) {
-  std::vector<TakenQueue> taken;
+std::vector<std::shared_ptr<TakenQueueFile>> takeQueueFiles(const std::string& path) {
+  std::vector<std::shared_ptr<TakenQueueFile>> taken;
   if (path.empty()) return taken;
   for (int number = 1; number <= kMaxTakenFiles; ++number) {
     const std::string name = takenName(path, number);

@@ -24,13 +24,6 @@ namespace {
 // A write takes moments; a temporary file untouched for this long is no write in progress.
 constexpr std::chrono::seconds kLeftoverAge{3600};
 
-std::atomic<LockCall> g_lockCall{nullptr};
-
-int lockFile(int fd, int operation) {
-  const LockCall call = g_lockCall.load();
-  return call ? call(fd, operation) : ::flock(fd, operation);
-}
-
 std::string folderOf(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -103,8 +96,6 @@ void removeIfUnlocked(int dirFd, const char* name) {
 }
 
 }  // namespace
-
-void setLockCallForTests(LockCall call) { g_lockCall.store(call); }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;

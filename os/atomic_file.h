@@ -20,9 +20,4 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // taken as left over once nothing has written to it for an hour.
 void removeLeftoverTemporaryFiles(const std::string& folder);
 
-// The call that temporary files are locked with: flock(2), or for tests one that fails where they want it to
-// (nullptr restores flock(2)).
-using LockCall = int (*)(int fd, int operation);
-void setLockCallForTests(LockCall call);
-
 }  // namespace os

@@ -3,13 +3,26 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace os {
+namespace {
+
+std::atomic<LockCall> g_lockCall{nullptr};
+
+}  // namespace
+
+void setLockCallForTests(LockCall call) { g_lockCall.store(call); }
+
+int lockFile(int fd, int operation) {
+  const LockCall call = g_lockCall.load();
+  return call ? call(fd, operation) : ::flock(fd, operation);
+}
 
 bool lockUnlessHeld(int fd) {
   int locked = 0;
-  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  do locked = lockFile(fd, LOCK_EX | LOCK_NB);
   while (locked != 0 && errno == EINTR);
   return locked == 0 || errno != EWOULDBLOCK;
 }

@@ -12,4 +12,12 @@ bool lockUnlessHeld(int fd);
 // Whether path (not followed when it is a symlink; relative to the folder dirFd) is still the file open as fd.
 bool namesOpenFile(const std::string& path, int fd, int dirFd = AT_FDCWD);
 
+// flock(2) as every lock of the os layer takes it: through the tests' stand-in while one is set.
+int lockFile(int fd, int operation);
+
+// The call that files are locked with: flock(2), or for tests one that fails, or waits, where they want it to
+// (nullptr restores flock(2)).
+using LockCall = int (*)(int fd, int operation);
+void setLockCallForTests(LockCall call);
+
 }  // namespace os

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "os/atomic_file.h"
+#include "os/file_lock.h"
 #include "os/message_box.h"
 #include "os/read_file.h"
 #include "os/regular_file.h"
@@ -181,8 +182,8 @@ struct ScopedWriteFailure : ScopedCallFailure<ssize_t, int, const void*, size_t>
   explicit ScopedWriteFailure(int error) : ScopedCallFailure(&os::setWriteCallForTests, error) {}
 };
 
-// Every lock taken on a temporary file of the atomic writer fails with error, as on a file system that refuses
-// locks.
+// Every lock the os layer takes (the atomic writer's temporary files, the analytics queue files) fails with error,
+// as on a file system that refuses locks.
 struct ScopedLockRefusal : ScopedCallFailure<int, int, int> {
   explicit ScopedLockRefusal(int error) : ScopedCallFailure(&os::setLockCallForTests, error) {}
 };

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -436,12 +437,17 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailingOpen,
                          ::testing::Values(OpenFailureCase{"", EMFILE}, OpenFailureCase{"", ENFILE},
                                            OpenFailureCase{"", EACCES}, OpenFailureCase{".resend", EMFILE}));
 
-// For the scope, opens of one path through os::openRegularFile fail with error; other paths open as usual.
+// For the scope, opens of one path through os::openRegularFile fail with error; other paths open as usual. Only
+// the opens of the path numbered first to last (from 1, in the order made) fail, when those are given, as when
+// other work holds every descriptor for a while.
 class ScopedOpenFailureOf {
  public:
-  ScopedOpenFailureOf(const std::string& path, int error) {
+  ScopedOpenFailureOf(const std::string& path, int error, int first = 1, int last = INT_MAX) {
     path_ = path;
     error_ = error;
+    first_ = first;
+    last_ = last;
+    count_ = 0;
     os::setOpenCallForTests(&open);
   }
   ~ScopedOpenFailureOf() { os::setOpenCallForTests(nullptr); }
@@ -451,11 +457,14 @@ class ScopedOpenFailureOf {
  private:
   static int open(const char* path, int flags, mode_t mode) {
     if (path_ != path) return ::open(path, flags, mode);
+    const int number = ++count_;
+    if (number < first_ || number > last_) return ::open(path, flags, mode);
     errno = error_;
     return -1;
   }
   static inline std::string path_;
-  static inline int error_ = 0;
+  static inline int error_ = 0, first_ = 0, last_ = 0;
+  static inline std::atomic<int> count_{0};
 };
 
 // For the scope, the writes through os::writeAll numbered first to last (from 1, in the order made) fail with
@@ -483,19 +492,34 @@ class ScopedFullDiskBetween {
   static inline std::atomic<int> count_{0};
 };
 
-// Lines taken from a file left by an earlier run that cannot be stored again: the file they came from stays
-// for the next start, whatever else this run delivered or stored.
+// The lines of every queue file in the folder, the taken ones too, and what they hold together in bytes.
+std::multiset<std::string> queuedLines(const std::filesystem::path& folder, std::uintmax_t* bytes = nullptr) {
+  std::multiset<std::string> lines;
+  if (bytes) *bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(Tracker::kQueueFileName, 0) != 0) continue;
+    const std::string content = test_support::readFile(entry.path()).value_or("");
+    if (bytes) *bytes += content.size();
+    for (const std::string& line : Tracker::parseQueueFile(content)) lines.insert(line);
+  }
+  return lines;
+}
+
+// Lines taken from a file left by an earlier run that cannot be stored again stay in the file they came from for
+// the next start, and only they: those stored again or delivered are not queued twice. Where the file cannot be
+// rewritten (the disk is full), it stays whole, and the lines stored again come twice rather than not at all.
 struct StoreFailureCase {
   const char* what;
   int openError;          // of the queue file, 0: opens
   int fullFrom, fullTo;   // the numbers of the writes that find the disk full (from 1), 0: none
   bool silentService;     // else the service refuses connections
+  bool keptWhole;         // the taken file cannot be rewritten
 };
 void PrintTo(const StoreFailureCase& c, std::ostream* os) { *os << c.what; }
 
 class FailingStore : public AnalyticsTest, public ::testing::WithParamInterface<StoreFailureCase> {};
 
-TEST_P(FailingStore, KeepsTheTakenFileForTheNextStart) {
+TEST_P(FailingStore, KeepsWhatIsStillOwedForTheNextStart) {
   const StoreFailureCase& failure = GetParam();
   const std::vector<std::string> lines = storedLines("e", 50);
   test_support::writeFile(queuePath() + ".resend", fileOf(lines));
@@ -518,6 +542,13 @@ TEST_P(FailingStore, KeepsTheTakenFileForTheNextStart) {
     }
     m_core.reset();  // the game ends: what is still being sent is stored
   }
+  const std::multiset<std::string> each(lines.begin(), lines.end());
+  if (failure.keptWhole) {
+    EXPECT_EQ(test_support::readFile(queuePath() + ".resend"), fileOf(lines));
+  } else {
+    EXPECT_EQ(queuedLines(m_folder.path()), each) << "each line queued once";
+  }
+
   LoopbackServer& s = server();
   Tracker::CTracker& next = core();
   next.Log().ResendFailed();
@@ -527,28 +558,76 @@ TEST_P(FailingStore, KeepsTheTakenFileForTheNextStart) {
   for (const std::string& line : lines) lost += delivered.count(line) == 0;
   EXPECT_EQ(lost, 0) << "of " << lines.size() << " lines";
   EXPECT_EQ(delivered.size(), lines.size()) << "only the lines taken are sent";
+  if (!failure.keptWhole) {
+    EXPECT_EQ(s.requestCount(), lines.size()) << "each once";
+  }
   EXPECT_FALSE(std::filesystem::exists(queuePath() + ".resend"));
   EXPECT_FALSE(queueExists());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StoreFailures, FailingStore,
-    ::testing::Values(StoreFailureCase{"opening the queue file fails: out of descriptors", EMFILE, 0, 0, false},
-                      StoreFailureCase{"opening the queue file fails: no permission", EACCES, 0, 0, false},
-                      StoreFailureCase{"writing the queue file fails: disk full", 0, 1, INT_MAX, false},
-                      StoreFailureCase{"the disk is full for some of the lines only", 0, 11, 40, false},
-                      StoreFailureCase{"the service never answers, the game ends", EMFILE, 0, 0, true}));
+    ::testing::Values(
+        StoreFailureCase{"opening the queue file fails: out of descriptors", EMFILE, 0, 0, false, false},
+        StoreFailureCase{"opening the queue file fails: no permission", EACCES, 0, 0, false, false},
+        StoreFailureCase{"writing the queue file fails: disk full", 0, 1, INT_MAX, false, false},
+        StoreFailureCase{"the disk is full for some of the lines only", 0, 11, 40, false, false},
+        StoreFailureCase{"the disk is full from the 11th line on, for the rewrite too", 0, 11, INT_MAX, false, true},
+        StoreFailureCase{"the service never answers, the game ends", EMFILE, 0, 0, true, false}));
+
+// Start after start, storing fails for some of the lines taken: the queue holds each line once, so it does not
+// grow, and newer lines still find room under the size limit. A clean start then delivers every line once.
+TEST_F(AnalyticsClient, StoringThatFailsInPartStartAfterStartQueuesEachLineOnce) {
+  const std::vector<std::string> lines = storedLines("e", 50);
+  writeQueue(fileOf(lines));
+  const std::multiset<std::string> each(lines.begin(), lines.end());
+  const std::uintmax_t firstBytes = fileOf(lines).size();
+  for (int start = 1; start <= 8; ++start) {
+    {
+      // The take opens the queue file first; 20 of the 50 stores after it find no descriptor free.
+      ScopedOpenFailureOf noDescriptor(queuePath(), EMFILE, 12, 31);
+      Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+      c.Log().ResendFailed();
+      ASSERT_TRUE(idle());
+      m_core.reset();
+    }
+    std::uintmax_t bytes = 0;
+    EXPECT_EQ(queuedLines(m_folder.path(), &bytes), each) << "start " << start;
+    EXPECT_LE(bytes, 2 * firstBytes) << "start " << start;
+  }
+  std::vector<std::string> newer;
+  {
+    Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+    for (int i = 0; i < 20; ++i) {
+      newer.push_back("n" + std::to_string(i));
+      c.Log().Queue(newer.back(), true, false);
+    }
+    ASSERT_TRUE(idle());
+    m_core.reset();
+  }
+  LoopbackServer& s = server();
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(idle());
+  std::set<std::string> expected(lines.begin(), lines.end());
+  for (const std::string& line : newer) expected.insert(line + "&date=" + kDate);
+  EXPECT_EQ(deliveredQueries(s), expected);
+  EXPECT_EQ(s.requestCount(), expected.size()) << "each once";
+  EXPECT_TRUE(queuedLines(m_folder.path()).empty());
+}
 
 // Lines that meet a full queue file are dropped, as its size limit intends: the taken file they came from goes.
 TEST_F(AnalyticsClient, LinesDroppedAtTheSizeLimitLetTheirTakenFileGo) {
-  test_support::writeFile(queuePath() + ".resend", fileOf(storedLines("e", 5)));
+  const std::vector<std::string> lines = storedLines("e", 5);
+  test_support::writeFile(queuePath() + ".resend", fileOf(lines));
+  LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{500, "", HttpReply::Mode::Hold}; });
+  Tracker::CTracker& c = core();
+  c.Log().ResendFailed();
+  ASSERT_TRUE(s.waitForRequests(lines.size()));
+  // The queue file fills up while the lines are on their way.
   const std::string full(Tracker::kQueueFileFullBytes, 'x');
   writeQueue(full);
-  // Held by a running copy, so this start takes only the left-over file.
-  os::UniqueFd holder(::open(queuePath().c_str(), O_RDONLY | O_CLOEXEC));
-  ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
-  Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
-  c.Log().ResendFailed();
+  s.release();
   ASSERT_TRUE(idle());
   m_core.reset();
   EXPECT_FALSE(std::filesystem::exists(queuePath() + ".resend"));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -212,10 +213,11 @@ TEST(QueueFile, OnlyCompletePrintableLinesAreResent) {
   for (const Case& c : cases) EXPECT_EQ(Tracker::parseQueueFile(c.content), c.lines) << c.name;
 }
 
-// The first write takes half of what it is given; every write after it finds the disk full.
+// The first write after halfWritten is cleared takes half of what it is given; every write after it finds the
+// disk full.
+std::atomic<bool> halfWritten{false};
 ssize_t halfThenDiskFull(int fd, const void* data, size_t count) {
-  static bool first = true;
-  if (std::exchange(first, false)) return ::write(fd, data, count / 2);
+  if (!halfWritten.exchange(true)) return ::write(fd, data, count / 2);
   errno = ENOSPC;
   return -1;
 }
@@ -227,6 +229,7 @@ TEST(QueueFile, ALineTheDiskCouldNotTakeWholeLeavesNothingOfItBehind) {
     return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; });
   };
   ASSERT_EQ(append("v/1&date=a"), Tracker::QueueAppend::Written);
+  halfWritten = false;
   os::setWriteCallForTests(&halfThenDiskFull);
   EXPECT_EQ(append("t/y1&date=b"), Tracker::QueueAppend::Failed);
   os::setWriteCallForTests(nullptr);
