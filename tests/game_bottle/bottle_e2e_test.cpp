@@ -19,7 +19,6 @@ constexpr uint32_t kSeed = 424242;
 
 using e2e::kEntryDone;
 using e2e::kEntryInput;
-using e2e::kIntroStart;
 using e2e::kMainOriginal;
 using Point = e2e::DesignPoint;
 
@@ -33,8 +32,7 @@ Point centreOf(bottle::Cell cell) { return {cell.col * 80 + 40.0f, cell.row * 80
 // The seeded game from the main menu's button, once the HUD has come in (the board itself never stands still
 // before its first clear: it shows its hints).
 void startOriginalGame(const GameProcess& game) {
-  game.waitForStillScreen();
-  const e2e::Screenshot main = game.clickToNewScreen(kIntroStart);
+  const e2e::Screenshot main = e2e::toMainMenu(game);
   game.click(kMainOriginal);
   game.waitForScreenChange(main, kHud);
   game.waitForStillScreen(std::chrono::seconds(10), kHud);

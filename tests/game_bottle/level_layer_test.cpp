@@ -569,7 +569,8 @@ void LevelLayerTest::untilResting() {
 // A double tap clears its group when its second tap comes within half a second of play after the first, however
 // long the player paused before it. Time behind the layer's popup is no play, whichever way it reaches the layer:
 // as frames while the bricks of a clear still fly to their bottles, as idle time handed over when a point bonus's
-// rest runs out, or not at all on a board at rest. The same wait without the popup closes the window.
+// rest runs out, or not at all on a board at rest. The same wait without the popup closes the window, and so do
+// 0.55 s of play split around the popup: it holds the window where it was, it does not open it afresh.
 TEST_F(LevelLayerTest, ADoubleTapClearsWithinHalfASecondOfPlay) {
   enum class Stage { AtRest, BricksFlying, PointBonus };
   struct Case {
@@ -588,10 +589,13 @@ TEST_F(LevelLayerTest, ADoubleTapClearsWithinHalfASecondOfPlay) {
       {"a pause of 5 s", Stage::AtRest, 5.0f, 0.1f, false, 0, 0, true},
       {"popup over a board at rest", Stage::AtRest, 0, 0.2f, true, 1.0f, 0.1f, true},
       {"the same wait over a board at rest", Stage::AtRest, 0, 0.2f, false, 1.0f, 0.1f, false},
+      {"0.55 s of play around a popup over a board at rest", Stage::AtRest, 0, 0.2f, true, 1.0f, 0.35f, false},
       {"popup while the bricks fly", Stage::BricksFlying, 0, 0.2f, true, 1.0f, 0.1f, true},
       {"the same wait while the bricks fly", Stage::BricksFlying, 0, 0.2f, false, 1.0f, 0.1f, false},
+      {"0.55 s of play around a popup while the bricks fly", Stage::BricksFlying, 0, 0.2f, true, 1.0f, 0.35f, false},
       {"popup while a point bonus ages", Stage::PointBonus, 0, 0.2f, true, 1.0f, 0.1f, true},
       {"the same wait while a point bonus ages", Stage::PointBonus, 0, 0.2f, false, 1.0f, 0.1f, false},
+      {"0.55 s of play around a popup while a point bonus ages", Stage::PointBonus, 0, 0.2f, true, 1.0f, 0.35f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

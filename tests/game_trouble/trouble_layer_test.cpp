@@ -462,21 +462,26 @@ TEST_F(TroubleLayerTest, BehindThePopupTheBoardStandsStillAndItsWaitsGoOnAfter) 
 // A double tap clears its group when its second tap comes within half a second of play after the first. Time
 // behind the game's question is no play, whichever way it reaches the layer: as frames while the sparks of a
 // clear still burn, as idle time handed over when a point bonus's rest runs out, or not at all on a still board.
-// The same wait without the question closes the window.
+// The same wait without the question closes the window, and so do 0.55 s of play split around the question: it
+// holds the window where it was, it does not open it afresh.
 TEST_F(TroubleLayerTest, TheDoubleTapWindowStandsStillBehindThePopup) {
   struct Case {
     const char* name;
     float pause;  // seconds from the landing of the group to its first tap: at 0 the clear's sparks still burn
     bool bonus;   // the clear before it earns a point bonus (5 s)
-    bool popup;   // open 1 s between the taps, or the same wait without it
+    bool popup;   // open 1 s, 0.2 s of play after the first tap, or the same wait without it
+    float after;  // seconds of play from there to the second tap
     bool clears;
   } cases[] = {
-      {"popup while the sparks burn", 0, false, true, true},
-      {"the same wait while the sparks burn", 0, false, false, false},
-      {"popup over a still board", 2.0f, false, true, true},
-      {"the same wait over a still board", 2.0f, false, false, false},
-      {"popup while a point bonus ages", 2.0f, true, true, true},
-      {"the same wait while a point bonus ages", 2.0f, true, false, false},
+      {"popup while the sparks burn", 0, false, true, 0.1f, true},
+      {"the same wait while the sparks burn", 0, false, false, 0.1f, false},
+      {"0.55 s of play around a popup while the sparks burn", 0, false, true, 0.35f, false},
+      {"popup over a still board", 2.0f, false, true, 0.1f, true},
+      {"the same wait over a still board", 2.0f, false, false, 0.1f, false},
+      {"0.55 s of play around a popup over a still board", 2.0f, false, true, 0.35f, false},
+      {"popup while a point bonus ages", 2.0f, true, true, 0.1f, true},
+      {"the same wait while a point bonus ages", 2.0f, true, false, 0.1f, false},
+      {"0.55 s of play around a popup while a point bonus ages", 2.0f, true, true, 0.35f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -512,7 +517,7 @@ TEST_F(TroubleLayerTest, TheDoubleTapWindowStandsStillBehindThePopup) {
     }
     pass(1.0f);
     if (ask) answerContinue(ask);
-    pass(0.1f);
+    pass(c.after);
     tap(layer, 0, 0);
     EXPECT_EQ(layer->getScore() > score, c.clears) << "the greens and the joker are cleared";
   }
