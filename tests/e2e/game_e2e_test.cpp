@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,14 +52,10 @@ class Game : public ::testing::Test {
     EXPECT_TRUE(game.waitForWindow()) << game.output();
     return game.waitForStillScreen();
   }
-  // The main menu, reached through the intro's start button.
+  // The main menu, once the intro has moved on to it by itself.
   Screenshot startAtMain(GameProcess& game) {
-    const Screenshot intro = startAtIntro(game);
-    click(game, kIntroStart);
-    game.waitForScreenChange(intro);
-    Screenshot main = game.waitForStillScreen();
-    EXPECT_GT(main.difference(intro), 1.0) << "the start button did not leave the intro";
-    return main;
+    EXPECT_TRUE(game.waitForWindow()) << game.output();
+    return e2e::toMainMenu(game);
   }
   void expectExitZero(GameProcess& game) {
     click(game, kMainExit);
@@ -241,7 +240,7 @@ TEST_F(Game, TerminationSignalEndsTheGameWhileMinimised) {
 }
 
 // Closing the terminal the game was started from (SIGHUP) ends it as SIGTERM does: the lines it was still resending
-// to a service that had not answered yet are back in the queue file for the next start.
+// to a service that had not answered yet are kept for the next start.
 TEST_F(Game, ClosingItsTerminalKeepsTheLinesBeingResent) {
   nettest::LoopbackServer service([](const nettest::HttpRequest&) {
     return nettest::HttpReply{200, "", nettest::HttpReply::Mode::Hold};
@@ -263,9 +262,27 @@ TEST_F(Game, ClosingItsTerminalKeepsTheLinesBeingResent) {
   ASSERT_TRUE(game.waitUntilSignalTaken(SIGHUP)) << game.output();
   game.sendSignal(SIGHUP);
   EXPECT_EQ(game.waitForExit(10s), 0) << game.output();
-  std::istringstream kept(game.dataFile("pFailedLogs.txt").value_or(""));
-  for (std::string line; std::getline(kept, line);) lines.erase(line);
-  EXPECT_TRUE(lines.empty()) << lines.size() << " of 100 lost";
+  // Each line is back in the queue file or still in a file taken for the resend and kept for the next start
+  // (.resend, .resend-2 ... .resend-100), and in one of them only: a line kept twice is sent twice.
+  std::map<std::string, int> copies;
+  std::string files;
+  for (int number = 0; number <= 100; ++number) {
+    const std::string name = "pFailedLogs.txt" + std::string(number > 0 ? ".resend" : "") +
+                             (number > 1 ? "-" + std::to_string(number) : "");
+    const std::optional<std::string> file = game.dataFile(name);
+    if (!file) continue;
+    std::istringstream kept(*file);
+    int count = 0;
+    for (std::string line; std::getline(kept, line); ++count) ++copies[line];
+    files += " " + name + " (" + std::to_string(count) + " lines)";
+  }
+  int missing = 0, extra = 0;
+  for (const std::string& line : lines) {
+    missing += copies[line] == 0;
+    extra += std::max(copies[line] - 1, 0);
+  }
+  EXPECT_TRUE(missing == 0 && extra == 0) << missing << " of the 100 lines missing, " << extra
+                                          << " extra copies, in" << (files.empty() ? " no file" : files);
 }
 
 struct SizeCase {

@@ -47,6 +47,16 @@ int unusedLoopbackPort() {
 // Shots whose mean difference stays below this show the same picture.
 constexpr double kSamePicture = 0.05;
 
+// Strips of the main menu's buttons whose mean difference stays below this show the same button (their labels
+// aside). The measured difference is about 10 between the main menu's buttons, over 60 where the intro stands.
+constexpr double kAlikeButtons = 25;
+
+// The main menu's stacked buttons, from Classic down to Options.
+constexpr float kMainButtonRows[] = {600, 532, 464, 396, 328, 260, 192};
+
+// The strip of a main menu button between the top of its label and its upper edge.
+DesignBand aboveLabel(float row) { return {row + 13, row + 25}; }
+
 // A wait that ran out fails the running test with what it waited for (benchmarks run no test and only get the
 // last shot).
 void failRunningTest(const std::string& what) {
@@ -142,6 +152,31 @@ Screenshot Screenshot::band(DesignBand rows) const {
   if (rgb.empty() || part.height == 0) return part;
   part.rgb.assign(rgb.begin() + from * row, rgb.begin() + to * row);
   return part;
+}
+
+bool showsMainMenu(const Screenshot& shot) {
+  const Screenshot first = shot.band(aboveLabel(kMainButtonRows[0]));
+  if (first.distinctColours(2) < 2) return false;  // not drawn yet
+  for (float row : kMainButtonRows) {
+    // Strips of the same design height may differ by a row of pixels: compared over the rows both have.
+    Screenshot strip = shot.band(aboveLabel(row)), same = first;
+    const std::size_t bytes = std::min(strip.rgb.size(), same.rgb.size());
+    strip.rgb.resize(bytes);
+    same.rgb.resize(bytes);
+    if (strip.difference(same) > kAlikeButtons) return false;
+  }
+  return true;
+}
+
+Screenshot toMainMenu(const GameProcess& game) {
+  // The intro, its fade-in, then the fade to the main menu: each screen that stands still on the way.
+  Screenshot shown = game.waitForStillScreen();
+  for (int screen = 0; screen < 3 && !showsMainMenu(shown); ++screen) {
+    game.waitForScreenChange(shown);
+    shown = game.waitForStillScreen();
+  }
+  if (!showsMainMenu(shown)) failRunningTest("the intro did not move on to the main menu");
+  return shown;
 }
 
 GameProcess::GameProcess(std::vector<std::string> arguments, const std::map<std::string, std::string>& files,

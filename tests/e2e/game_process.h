@@ -47,6 +47,17 @@ struct Screenshot {
   Screenshot band(DesignBand rows) const;
 };
 
+class GameProcess;
+
+// Whether the shot shows the main menu: the strips above the labels of its stacked buttons look alike. The intro
+// shows its logo, its tagline and bare background in those rows, the other menus their own rows of buttons.
+bool showsMainMenu(const Screenshot& shot);
+
+// From the intro to the main menu, which the intro moves on to by itself after 3 s. No click is sent: on a busy
+// machine one sent to the intro's start button could arrive once the main menu stands there, on its Options
+// button. The main menu's still picture; the running test fails, saying so, when the main menu does not come.
+Screenshot toMainMenu(const GameProcess& game);
+
 class GameProcess {
  public:
   // Starts build/brelloquin with these arguments (the program name is added), its data folder holding files.

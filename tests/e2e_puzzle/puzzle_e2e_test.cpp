@@ -14,7 +14,6 @@ using namespace std::chrono_literals;
 using e2e::kChooserClear;
 using e2e::kChooserGo;
 using e2e::kChooserOne;
-using e2e::kIntroStart;
 using e2e::kMainPuzzles;
 using Point = e2e::DesignPoint;
 
@@ -43,11 +42,10 @@ class Puzzles : public ::testing::Test {
     game.click(p);
     return game.waitForScreenChange(before, rows);
   }
-  // The level chooser, reached from the intro through the main menu's puzzle button.
+  // The level chooser, reached from the main menu's puzzle button once the intro has moved on to it.
   Screenshot openChooser() {
     EXPECT_TRUE(game.waitForWindow()) << game.output();
-    game.waitForStillScreen();
-    const Screenshot main = game.clickToNewScreen(kIntroStart);
+    const Screenshot main = e2e::toMainMenu(game);
     const Screenshot chooser = game.clickToNewScreen(kMainPuzzles);
     EXPECT_GT(chooser.difference(main), 1.0) << "the puzzle button did not open the chooser";
     return chooser;
