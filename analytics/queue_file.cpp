@@ -53,11 +53,7 @@ os::UniqueFd openQueueForAppend(const std::string& path, off_t& size) {
 
 bool writeQueueLine(int fd, const std::string& text, off_t size) {
   const std::string line = text + "\n";
-  if (os::writeAll(fd, line.data(), line.size())) return true;
-  const int error = errno;
-  (void)::ftruncate(fd, size);
-  errno = error;
-  return false;
+  return os::writeAllOrCutBack(fd, line.data(), line.size(), size);
 }
 
 }  // namespace detail

@@ -20,11 +20,8 @@ bool keepOnly(int fd, const std::string& kept) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return false;
   const off_t size = info.st_size;
-  if (::lseek(fd, size, SEEK_SET) != size) return false;
-  if (!os::writeAll(fd, kept.data(), kept.size())) {
-    (void)::ftruncate(fd, size);
+  if (::lseek(fd, size, SEEK_SET) != size || !os::writeAllOrCutBack(fd, kept.data(), kept.size(), size))
     return false;
-  }
   return ::lseek(fd, 0, SEEK_SET) == 0 && os::writeAll(fd, kept.data(), kept.size()) &&
          ::ftruncate(fd, static_cast<off_t>(kept.size())) == 0;
 }

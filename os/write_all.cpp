@@ -33,4 +33,12 @@ bool writeAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+bool writeAllOrCutBack(int fd, const void* data, size_t size, off_t length) {
+  if (writeAll(fd, data, size)) return true;
+  const int error = errno;
+  (void)::ftruncate(fd, length);
+  errno = error;
+  return false;
+}
+
 }  // namespace os
