@@ -1,5 +1,7 @@
 #include "analytics/clock.h"
 
+#include <thread>
+
 namespace Tracker {
 
 double SystemClock::stopwatchSeconds() {
@@ -23,5 +25,7 @@ void SystemClock::interrupt() {
   }
   m_wake.notify_all();
 }
+
+void SystemClock::pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace Tracker

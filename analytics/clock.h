@@ -20,6 +20,8 @@ class Clock {
   virtual bool waitTick(std::chrono::milliseconds period) = 0;
   // Ends every present and future waitTick at once.
   virtual void interrupt() = 0;
+  // Lets the stopwatch run on for a moment (between two tries of something another process holds).
+  virtual void pause(std::chrono::milliseconds duration) = 0;
 };
 
 class SystemClock : public Clock {
@@ -28,6 +30,7 @@ class SystemClock : public Clock {
   std::time_t calendarNow() override;
   bool waitTick(std::chrono::milliseconds period) override;
   void interrupt() override;
+  void pause(std::chrono::milliseconds duration) override;
 
  private:
   std::mutex m_mutex;

@@ -8,6 +8,7 @@
 #include "analytics/request_manager.h"
 #include "analytics/tracker.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -23,7 +24,7 @@ constexpr std::size_t kMaxJoinedQueryLength = 300;
 
 }  // namespace
 
-CLog::CLog(CTracker& core, int gameId, const std::string& guid) : m_core(core) {
+CLog::CLog(CTracker& core, int gameId, const std::string& guid) : m_core(core), m_lockWait(&core.GetClock()) {
   const Settings& settings = core.GetSettings();
   m_queryBase = settings.scheme + "://g" + guid + "." + settings.domain + "/tracker/q.aspx?swfid=" +
                 std::to_string(gameId) + "&url=" + settings.sourceUrl + "&q=";
@@ -120,7 +121,7 @@ void CLog::SendQuery(const PendingPtr& pending) {
 
 void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrackerResponse>& response) {
   if (response && response->success) {
-    pending->source = {};
+    LetGo(*pending);
     return;
   }
   if (pending->attempts < m_core.GetSettings().maxAttempts && !m_closing.load()) {
@@ -131,6 +132,10 @@ void CLog::OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrack
 }
 
 void CLog::StoreFailed(PendingQuery& pending) {
+  // A request's own thread may wait for another copy of the game to let go of the queue file; the game's own
+  // threads, and the game as it quits, wait only briefly.
+  const std::chrono::milliseconds patience =
+      CRequestManager::OnRequestThread() ? kQueueLockPatience : kQueueLockShortPatience;
   QueueAppend stored;
   {
     std::lock_guard<std::mutex> lock(g_failedLogMutex);
@@ -147,11 +152,16 @@ void CLog::StoreFailed(PendingQuery& pending) {
         pending.dated = true;
       }
       return pending.queryText;
-    });
+    }, m_lockWait, patience);
   }
   // Stored again, or dropped as a full queue file drops it: the taken file it came from need not keep it.
   // Otherwise the line stays in that file for the next start.
-  if (stored == QueueAppend::Failed && pending.source.file) pending.source.file->KeepLine(pending.source.index);
+  if (stored != QueueAppend::Failed) LetGo(pending);
+  pending.source = {};
+}
+
+void CLog::LetGo(PendingQuery& pending) {
+  if (pending.source.file) pending.source.file->LetGo(pending.source.index);
   pending.source = {};
 }
 
@@ -167,7 +177,10 @@ void CLog::ResendFailed() {
   }
 }
 
-void CLog::Close() { m_closing.store(true); }
+void CLog::Close() {
+  m_closing.store(true);
+  m_lockWait.Hurry(kQueueLockShortPatience);
+}
 
 void CLog::SendError(const std::string& report) {
   CTracker* core = CTracker::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/queue_lock_wait.h"
 #include "analytics/timer.h"
 #include "analytics/tracker_response.h"
 
@@ -45,7 +46,8 @@ class CLog : public CTimerOwner {
   // its own. A taken file is removed once all its lines are delivered or stored again; when some of them cannot be
   // stored again, the file stays for the next start with only those lines.
   void ResendFailed();
-  // From now on a failed attempt is stored at once instead of being tried again (shutdown).
+  // From now on a failed attempt is stored at once instead of being tried again, and every store, one under way
+  // too, waits only briefly for another program to let go of the queue file (shutdown).
   void Close();
 
   // Posts a crash report synchronously to the service of the present core ("stacktrace" form field); the
@@ -70,6 +72,8 @@ class CLog : public CTimerOwner {
   void SendQuery(const PendingPtr& pending);
   void OnRequestDone(const PendingPtr& pending, const std::shared_ptr<CTrackerResponse>& response);
   void StoreFailed(PendingQuery& pending);
+  // The query's line of a taken file, if any, is owed no more.
+  static void LetGo(PendingQuery& pending);
 
   CTracker& m_core;
   std::string m_queryBase;
@@ -81,6 +85,7 @@ class CLog : public CTimerOwner {
   std::mutex m_queueMutex;  // the event queue is filled from the main and the update thread
   std::deque<std::string> m_events;
   std::atomic<bool> m_closing{false};
+  QueueLockWait m_lockWait;
 };
 
 }  // namespace Tracker

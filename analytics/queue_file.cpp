@@ -9,8 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <utility>
 
 namespace Tracker {
 
@@ -18,33 +17,44 @@ namespace detail {
 
 namespace {
 
-// Another copy holds the lock for one append, or for a take until it has moved the file away: moments. A file
-// still held at its name after this is held by something else, and the line is not stored.
-constexpr std::chrono::seconds kLockPatience{2};
-constexpr std::chrono::milliseconds kLockRetry{1};
+// The file open as fd, if it is still at path.
+bool identityAtName(const std::string& path, int fd, struct stat& info) {
+  return ::fstat(fd, &info) == 0 && os::namesOpenFile(path, fd);
+}
 
 }  // namespace
 
-os::UniqueFd openQueueForAppend(const std::string& path, off_t& size) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+os::UniqueFd openQueueForAppend(const std::string& path, QueueLockWait& wait, std::chrono::milliseconds patience,
+                                off_t& size) {
+  const double deadline = wait.DeadlineFor(patience);
   for (;;) {
     os::UniqueFd file = os::openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (!file.valid()) return file;
+    struct stat info {};
     bool locked = os::lockUnlessHeld(file.get());
+    bool atName = identityAtName(path, file.get(), info);
+    // A file that stayed held before is tried once: whatever holds it does not let go.
+    const bool heldBefore = !locked && atName && wait.HeldBefore(info.st_dev, info.st_ino);
     // A take holds the file until its lines are sent, but only once it has moved the file away from its name.
-    while (!locked && os::namesOpenFile(path, file.get()) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(kLockRetry);
+    while (!locked && atName && !heldBefore && !wait.Over(deadline)) {
+      wait.Pause();
       locked = os::lockUnlessHeld(file.get());
+      atName = identityAtName(path, file.get(), info);
     }
     // Locked and still at its name: no take can move it away until this append lets go. Otherwise a take moved
     // it (and may have removed it since): the name is opened anew.
-    if (locked && os::namesOpenFile(path, file.get())) {
-      struct stat info {};
-      if (::fstat(file.get(), &info) != 0) return os::UniqueFd();
+    if (locked && atName) {
+      wait.Free();
       size = info.st_size;
       return file;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (!locked && atName) {
+      wait.StayedHeld(info.st_dev, info.st_ino);
+      errno = EWOULDBLOCK;
+      return os::UniqueFd();
+    }
+    wait.Free();
+    if (wait.Over(deadline)) {
       errno = EWOULDBLOCK;
       return os::UniqueFd();
     }
@@ -66,16 +76,22 @@ bool isResendableLine(std::string_view line) {
   return true;
 }
 
-std::vector<std::string> parseQueueFile(std::string_view content) {
-  std::vector<std::string> lines;
+std::vector<QueueLine> parseQueueLines(std::string_view content) {
+  std::vector<QueueLine> lines;
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
     if (end == std::string_view::npos) break;
     std::string_view line = content.substr(start, end - start);
-    if (isResendableLine(line)) lines.emplace_back(line);
+    if (isResendableLine(line)) lines.push_back(QueueLine{std::string(line), start});
     start = end + 1;
   }
+  return lines;
+}
+
+std::vector<std::string> parseQueueFile(std::string_view content) {
+  std::vector<std::string> lines;
+  for (QueueLine& line : parseQueueLines(content)) lines.push_back(std::move(line.text));
   return lines;
 }
 

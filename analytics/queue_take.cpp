@@ -33,12 +33,11 @@ void readTaken(const std::string& name, os::UniqueFd file, std::vector<std::shar
     os::moveAside(name);
     return;
   }
-  taken.push_back(std::make_shared<TakenQueueFile>(name, std::move(file), parseQueueFile(content)));
+  taken.push_back(std::make_shared<TakenQueueFile>(name, std::move(file), parseQueueLines(content)));
 }
 
 // Opens and locks the regular file at name when no other open of it holds its lock; invalid otherwise. Open for
-// writing too where it may be written, so the lines still owed at the end can be left in it without another
-// descriptor.
+// writing too where it may be written, so the lines let go can be marked in it without another descriptor.
 os::UniqueFd openUnlessHeld(const std::string& name) {
   os::UniqueFd file = os::openRegularFile(name, O_RDWR);
   if (!file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS))

@@ -80,6 +80,8 @@ void CRequestManager::Destroy() {
   }
 }
 
+bool CRequestManager::OnRequestThread() { return t_onRequestThread; }
+
 CRequestManager::CRequestManager() : m_startThread(startThreadWithSignalStack) {}
 
 CRequestManager::~CRequestManager() { Stop(); }

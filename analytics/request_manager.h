@@ -43,6 +43,8 @@ class CRequestManager {
   static CRequestManager& Instance();
   // Stops the process-wide manager (see Stop) and deletes it; the next Instance() makes a new one.
   static void Destroy();
+  // Whether the calling thread is the thread of a request (where its completion runs).
+  static bool OnRequestThread();
 
   CRequestManager();
   ~CRequestManager();

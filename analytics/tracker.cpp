@@ -65,9 +65,10 @@ CTracker::CTracker(const Settings& settings, std::unique_ptr<CConnectionInfoBase
 CTracker::~CTracker() {
   CTracker* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
+  // Closed first: a store the update thread is making waits no longer than every other store of the shutdown.
+  m_log->Close();
   m_clock->interrupt();
   if (m_updateThread.joinable()) m_updateThread.join();
-  m_log->Close();
   CRequestManager::Destroy();
   m_requests = nullptr;
   m_log.reset();

@@ -2,6 +2,7 @@
 #include "analytics/curl_global.h"
 #include "analytics/log.h"
 #include "analytics/queue_file.h"
+#include "analytics/request_manager.h"
 #include "os/unique_fd.h"
 #include "os/write_all.h"
 #include "tests/net/analytics_fixture.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -467,13 +469,15 @@ class ScopedOpenFailureOf {
   static inline std::atomic<int> count_{0};
 };
 
-// For the scope, the writes through os::writeAll numbered first to last (from 1, in the order made) fail with
-// ENOSPC, as on a disk that is full for a while.
+// For the scope, the writes through os::writeAll that need room on the disk (that add to a file), numbered first to
+// last (from 1, in the order made), fail with ENOSPC, as on a disk that is full for a while. A write over bytes
+// that are there needs no room and goes through, unless overwritesFail.
 class ScopedFullDiskBetween {
  public:
-  ScopedFullDiskBetween(int first, int last) {
+  ScopedFullDiskBetween(int first, int last, bool overwritesFail = false) {
     first_ = first;
     last_ = last;
+    overwritesFail_ = overwritesFail;
     count_ = 0;
     os::setWriteCallForTests(&write);
   }
@@ -482,13 +486,25 @@ class ScopedFullDiskBetween {
   ScopedFullDiskBetween& operator=(const ScopedFullDiskBetween&) = delete;
 
  private:
+  static bool needsRoom(int fd, size_t count) {
+    struct stat info {};
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return (::fcntl(fd, F_GETFL) & O_APPEND) != 0 || ::fstat(fd, &info) != 0 || at < 0 ||
+           at + static_cast<off_t>(count) > info.st_size;
+  }
   static ssize_t write(int fd, const void* data, size_t count) {
+    if (!needsRoom(fd, count)) {
+      if (!overwritesFail_) return ::write(fd, data, count);
+      errno = EIO;
+      return -1;
+    }
     const int number = ++count_;
     if (number < first_ || number > last_) return ::write(fd, data, count);
     errno = ENOSPC;
     return -1;
   }
   static inline int first_ = 0, last_ = 0;
+  static inline bool overwritesFail_ = false;
   static inline std::atomic<int> count_{0};
 };
 
@@ -506,14 +522,16 @@ std::multiset<std::string> queuedLines(const std::filesystem::path& folder, std:
 }
 
 // Lines taken from a file left by an earlier run that cannot be stored again stay in the file they came from for
-// the next start, and only they: those stored again or delivered are not queued twice. Where the file cannot be
-// rewritten (the disk is full), it stays whole, and the lines stored again come twice rather than not at all.
+// the next start, and only they: those stored again or delivered are not queued twice. Where the lines let go can
+// be neither marked in the file nor left out of a new one, the file stays whole, and the lines stored again come
+// twice rather than not at all.
 struct StoreFailureCase {
   const char* what;
   int openError;          // of the queue file, 0: opens
   int fullFrom, fullTo;   // the numbers of the writes that find the disk full (from 1), 0: none
+  bool overwritesFail;    // no byte of a file can be written over
   bool silentService;     // else the service refuses connections
-  bool keptWhole;         // the taken file cannot be rewritten
+  bool keptWhole;         // the taken file stays as it was
 };
 void PrintTo(const StoreFailureCase& c, std::ostream* os) { *os << c.what; }
 
@@ -527,7 +545,7 @@ TEST_P(FailingStore, KeepsWhatIsStillOwedForTheNextStart) {
     std::optional<ScopedOpenFailureOf> openFails;
     if (failure.openError) openFails.emplace(queuePath(), failure.openError);
     std::optional<ScopedFullDiskBetween> diskFull;
-    if (failure.fullFrom) diskFull.emplace(failure.fullFrom, failure.fullTo);
+    if (failure.fullFrom || failure.overwritesFail) diskFull.emplace(failure.fullFrom, failure.fullTo, failure.overwritesFail);
     if (failure.silentService) {
       LoopbackServer& silent = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Silent}; });
       Tracker::Settings settings = settingsFor(silent.port());
@@ -568,12 +586,80 @@ TEST_P(FailingStore, KeepsWhatIsStillOwedForTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(
     StoreFailures, FailingStore,
     ::testing::Values(
-        StoreFailureCase{"opening the queue file fails: out of descriptors", EMFILE, 0, 0, false, false},
-        StoreFailureCase{"opening the queue file fails: no permission", EACCES, 0, 0, false, false},
-        StoreFailureCase{"writing the queue file fails: disk full", 0, 1, INT_MAX, false, false},
-        StoreFailureCase{"the disk is full for some of the lines only", 0, 11, 40, false, false},
-        StoreFailureCase{"the disk is full from the 11th line on, for the rewrite too", 0, 11, INT_MAX, false, true},
-        StoreFailureCase{"the service never answers, the game ends", EMFILE, 0, 0, true, false}));
+        StoreFailureCase{"opening the queue file fails: out of descriptors", EMFILE, 0, 0, false, false, false},
+        StoreFailureCase{"opening the queue file fails: no permission", EACCES, 0, 0, false, false, false},
+        StoreFailureCase{"writing the queue file fails: disk full", 0, 1, INT_MAX, false, false, false},
+        StoreFailureCase{"the disk is full for some of the lines only", 0, 11, 40, false, false, false},
+        StoreFailureCase{"the disk is full from the 11th line on, for a smaller taken file too", 0, 11, INT_MAX,
+                         false, false, false},
+        StoreFailureCase{"the disk is full from the 11th line on, and no byte can be written over", 0, 11, INT_MAX,
+                         true, false, true},
+        StoreFailureCase{"the service never answers, the game ends", EMFILE, 0, 0, false, true, false}));
+
+// Another program holds the queue file's lock and does not let go (a copy of the game stopped in the middle of an
+// append, or a program that locks it): the stores that meet it wait for it once, briefly where the game waits for
+// them, and never one after the other. What they could not store stays where it was: a taken file's lines in that
+// file. Times are the client's clock, on which a wait for the lock passes at once.
+enum class Meets { LinesFailing, GameQuitting, OfflineStart };
+struct HeldQueueCase {
+  const char* what;
+  Meets meets;
+  int takenLines;      // waiting in a file taken by an earlier run
+  double withinSeconds;
+};
+void PrintTo(const HeldQueueCase& c, std::ostream* os) { *os << c.what; }
+
+class HeldQueueFile : public AnalyticsTest, public ::testing::WithParamInterface<HeldQueueCase> {};
+
+TEST_P(HeldQueueFile, IsWaitedForOnceNotLineAfterLine) {
+  const HeldQueueCase& row = GetParam();
+  const std::vector<std::string> lines = storedLines("e", row.takenLines);
+  if (!lines.empty()) test_support::writeFile(queuePath() + ".resend", fileOf(lines));
+  os::UniqueFd holder(::open(queuePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+
+  double waited = 0;
+  if (row.meets == Meets::OfflineStart) {
+    struct Offline : Tracker::CConnectionInfoBase {
+      void Startup() override {}
+      int Status() override { return 0; }
+    };
+    m_core = std::make_unique<Tracker::CTracker>(settingsFor(LoopbackServer::unusedPort()), std::make_unique<Offline>());
+    const double before = m_clock->stopwatchSeconds();
+    m_core->Log().View();
+    waited = m_clock->stopwatchSeconds() - before;
+    m_core.reset();
+  } else if (row.meets == Meets::LinesFailing) {
+    Tracker::CTracker& c = core(settingsFor(LoopbackServer::unusedPort()));
+    const double before = m_clock->stopwatchSeconds();
+    c.Log().ResendFailed();
+    ASSERT_TRUE(idle());
+    waited = m_clock->stopwatchSeconds() - before;
+    m_core.reset();
+  } else {
+    LoopbackServer& s = server([](const HttpRequest&) { return HttpReply{200, "", HttpReply::Mode::Hold}; });
+    Tracker::CTracker& c = core();
+    c.Log().ResendFailed();
+    ASSERT_TRUE(s.waitForRequests(std::min<std::size_t>(lines.size(), Tracker::CRequestManager::kMaxRunning)));
+    const double before = m_clock->stopwatchSeconds();
+    m_core.reset();
+    waited = m_clock->stopwatchSeconds() - before;
+  }
+  EXPECT_LT(waited, row.withinSeconds);
+  if (!lines.empty()) {
+    EXPECT_EQ(test_support::readFile(queuePath() + ".resend"), fileOf(lines)) << "none lost";
+  }
+  EXPECT_EQ(test_support::readFile(queuePath()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, HeldQueueFile,
+    ::testing::Values(HeldQueueCase{"fifty lines fail to be sent again: all their stores wait as long as one",
+                                    Meets::LinesFailing, 50, 3.0},
+                      HeldQueueCase{"the game quits while eight lines are on their way", Meets::GameQuitting, 8, 1.0},
+                      HeldQueueCase{"the game quits while fifty lines are on their way or waiting",
+                                    Meets::GameQuitting, 50, 1.0},
+                      HeldQueueCase{"a start without a connection stores its view", Meets::OfflineStart, 0, 1.0}));
 
 // Start after start, storing fails for some of the lines taken: the queue holds each line once, so it does not
 // grow, and newer lines still find room under the size limit. A clean start then delivers every line once.

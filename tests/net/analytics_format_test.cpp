@@ -225,8 +225,9 @@ ssize_t halfThenDiskFull(int fd, const void* data, size_t count) {
 TEST(QueueFile, ALineTheDiskCouldNotTakeWholeLeavesNothingOfItBehind) {
   test_support::TempDir dir;
   const std::string path = dir / Tracker::kQueueFileName;
-  const auto append = [&path](const std::string& text) {
-    return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; });
+  Tracker::QueueLockWait wait;
+  const auto append = [&path, &wait](const std::string& text) {
+    return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; }, wait);
   };
   ASSERT_EQ(append("v/1&date=a"), Tracker::QueueAppend::Written);
   halfWritten = false;

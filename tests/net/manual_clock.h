@@ -38,6 +38,12 @@ class ManualClock : public Tracker::Clock {
     m_changed.notify_all();
   }
 
+  // A pause takes no time of the test's: the stopwatch moves on by it at once.
+  void pause(std::chrono::milliseconds duration) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_seconds += static_cast<double>(duration.count()) / 1000.0;
+  }
+
   void tick(double seconds) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_waiting || m_interrupted; });

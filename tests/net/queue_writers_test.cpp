@@ -30,8 +30,8 @@ using Tracker::QueueAppend;
 using TakenFiles = std::vector<std::shared_ptr<Tracker::TakenQueueFile>>;
 
 // Where the first writer, an append, stops until the second writer has done what it came to do or waits for the
-// lock the first holds.
-enum class StopAt { Open, Write };
+// lock the first holds: right after its open, at its first call for the lock (before the call), or at its write.
+enum class StopAt { Open, Lock, Write };
 // How the first writer's write goes once it goes on.
 enum class FirstWrite { Whole, HalfThenDiskFull, DiskFull };
 // What the second writer does.
@@ -73,6 +73,7 @@ class Meeting {
     bool firstStopped = false, secondDone = false, secondWaits = false, gaveUp = false;
     int firstWrites = 0;
     int firstOpens = 0;
+    int firstLocks = 0;
   };
 
   template <typename Predicate>
@@ -113,6 +114,7 @@ class Meeting {
     return -1;
   }
   static int lock(int fd, int operation) {
+    if (isFirst_ && state_->stopAt == StopAt::Lock && state_->firstLocks++ == 0) stop();
     const int result = ::flock(fd, operation);
     if (result != 0 && errno == EWOULDBLOCK && !isFirst_) signal([] { state_->secondWaits = true; });
     return result;
@@ -135,7 +137,16 @@ class TwoWriters : public ::testing::TestWithParam<WritersCase> {
   std::string queuePath() const { return m_folder / Tracker::kQueueFileName; }
 
   static QueueAppend append(const std::string& path, const std::string& text) {
-    return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; });
+    Tracker::QueueLockWait wait;
+    return Tracker::appendQueueLine(path, [&text]() -> const std::string& { return text; }, wait);
+  }
+
+  // Every line taken is delivered: the taken files go.
+  static void deliver(TakenFiles& taken) {
+    for (const auto& file : taken) {
+      for (std::size_t i = 0; i < file->Lines().size(); ++i) file->LetGo(i);
+    }
+    taken.clear();
   }
 
   // The lines of every queue file in the folder, the taken ones too.
@@ -171,7 +182,7 @@ TEST_P(TwoWriters, LoseNoLineAndDoubleNone) {
       } else {
         taken = Tracker::takeQueueFiles(path);
         for (const auto& file : taken) sent.insert(file->Lines().begin(), file->Lines().end());
-        if (row.second == Second::TakeAndDeliver) taken.clear();
+        if (row.second == Second::TakeAndDeliver) deliver(taken);
       }
       meeting.secondDone();
     });
@@ -179,7 +190,7 @@ TEST_P(TwoWriters, LoseNoLineAndDoubleNone) {
     firstWriter.join();
     EXPECT_FALSE(meeting.firstWaitedInVain());
   }
-  taken.clear();  // every line taken is delivered
+  deliver(taken);
 
   std::multiset<std::string> expected{"old"};
   if (row.second == Second::Append) {
@@ -201,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Second::Append},
         WritersCase{"an append meets one that fails before it writes", StopAt::Write, FirstWrite::DiskFull,
                     Second::Append},
+        WritersCase{"an append comes between another's open and its lock, which then fails after half its line",
+                    StopAt::Lock, FirstWrite::HalfThenDiskFull, Second::Append},
         WritersCase{"a take meets an append about to write", StopAt::Write, FirstWrite::Whole, Second::Take},
         WritersCase{"a take moves the file away between an append's open and its lock", StopAt::Open,
                     FirstWrite::Whole, Second::Take},
