@@ -3,6 +3,8 @@
 #include "analytics/queue_file.h"
 #include "os/unique_fd.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -14,10 +16,11 @@ namespace Tracker {
 // process holds a lock on it, so no other start reads it meanwhile, and it stays on disk until every line of it
 // has been delivered or queued again: the last owner to let go of it removes it. A line let go (LetGo) is marked
 // so in the file at once, by a blank over its first byte, which no read takes for a line to send; a line never
-// let go stays as it was. So the file holds whole lines at every instant, and each line still owed; a run that
-// ends anywhere (killed, crashed) leaves to the next start only what it still owed, or more where a mark could
-// not be written, never a piece of a line. When the last owner lets go with some lines still owed, the file is
-// replaced by one that holds just those, where a new file can be written; otherwise it stays as it is.
+// let go stays as it was. When the last owner lets go with some lines still owed, it moves them to the front over
+// the marked ones and cuts the file after them. All of it happens in the file itself, through the descriptor the
+// take opened, and never needs room that the file does not have. At every instant the file holds whole lines
+// only, and each line still owed at least once: a run that ends anywhere (killed, crashed) or a write that fails
+// leaves to the next start what it still owed, or more, never a piece of a line.
 class TakenQueueFile {
  public:
   // file is open for reading and, where the file may be written, for writing; lines were read from it.
@@ -33,15 +36,16 @@ class TakenQueueFile {
   void LetGo(std::size_t index);
 
  private:
-  // The lines still owed, each with its line feed, in file order.
-  std::string OwedLines() const;
+  // Moves the lines not marked, in file order, over the marked ones before them, and cuts off what follows them.
+  void MoveUnmarkedLinesToTheFront();
 
   std::string m_path;
   os::UniqueFd m_file;  // holds the lock
   std::vector<std::string> m_lines;
-  std::vector<std::size_t> m_offsets;
+  std::vector<off_t> m_offsets;
   std::mutex m_mutex;  // lines are let go from the threads of their requests
   std::vector<bool> m_owed;
+  std::vector<bool> m_marked;  // let go, and marked so in the file
   std::size_t m_owedCount;
 };
 

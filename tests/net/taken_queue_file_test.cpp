@@ -77,8 +77,8 @@ struct Stopper {
 
 struct TakenFileCase {
   const char* what;
-  std::vector<std::string> lines;
-  std::vector<bool> owed;  // by line; the others are let go, in file order
+  std::vector<std::string> lines;  // of the file, those a read skips too
+  std::vector<bool> owed;          // by line read; the others are let go, in file order
 };
 void PrintTo(const TakenFileCase& c, std::ostream* os) { *os << c.what; }
 
@@ -106,7 +106,7 @@ class TakenFileLetGoPartWay : public ::testing::TestWithParam<TakenFileCase> {
       os::setWriteCallForTests(&Stopper::write);
       {
         auto taken = Tracker::takeQueueFiles(queuePath());
-        if (taken.size() != 1 || taken[0]->Lines().size() != GetParam().lines.size()) _exit(kNothingTaken);
+        if (taken.size() != 1 || taken[0]->Lines().size() != GetParam().owed.size()) _exit(kNothingTaken);
         for (std::size_t i = 0; i < GetParam().owed.size(); ++i) {
           if (!GetParam().owed[i]) taken[0]->LetGo(i);
         }
@@ -132,10 +132,14 @@ class TakenFileLetGoPartWay : public ::testing::TestWithParam<TakenFileCase> {
 
 TEST_P(TakenFileLetGoPartWay, LeavesOnlyWholeQueuedLinesAndEveryOwedOne) {
   const TakenFileCase& file = GetParam();
-  const std::set<std::string> queued(file.lines.begin(), file.lines.end());
-  std::multiset<std::string> owed;
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    if (file.owed[i]) owed.insert(file.lines[i]);
+  const std::vector<std::string> read = Tracker::parseQueueFile(fileOf(file.lines));
+  ASSERT_EQ(read.size(), file.owed.size());
+  const std::set<std::string> queued(read.begin(), read.end());
+  std::multiset<std::string> owed, leftByARunUndisturbed;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (file.owed[i]) owed.insert(read[i]);
+    // An empty line let go has no byte to mark: it stays, and is sent again.
+    if (file.owed[i] || read[i].empty()) leftByARunUndisturbed.insert(read[i]);
   }
   for (Stop stop : {Stop::EndBefore, Stop::EndAfter, Stop::HalfThenEnd, Stop::HalfThenFail}) {
     for (int at = 1;; ++at) {
@@ -145,19 +149,19 @@ TEST_P(TakenFileLetGoPartWay, LeavesOnlyWholeQueuedLinesAndEveryOwedOne) {
       ASSERT_TRUE(result == kFinished || result == kStoppedThere) << "exit " << result;
       const std::string where = std::string("the run ") + (result == kFinished ? "finished" : nameOf(stop)) +
                                 " write " + std::to_string(at);
-      const std::map<std::string, int> read = nextRead();
-      for (const auto& [line, count] : read) {
-        EXPECT_TRUE(queued.count(line)) << where << ": a line that was never queued: " << line.substr(0, 60);
+      const std::map<std::string, int> next = nextRead();
+      for (const auto& [line, count] : next) {
+        EXPECT_TRUE(queued.count(line)) << where << ": a line that was never queued: \"" << line.substr(0, 60) << '"';
       }
       for (const std::string& line : owed) {
-        EXPECT_TRUE(read.count(line)) << where << ": an owed line is lost: " << line.substr(0, 60);
+        EXPECT_TRUE(next.count(line)) << where << ": an owed line is lost: " << line.substr(0, 60);
       }
       if (result == kFinished) {
         std::multiset<std::string> left;
-        for (const auto& [line, count] : read) {
+        for (const auto& [line, count] : next) {
           for (int copy = 0; copy < count; ++copy) left.insert(line);
         }
-        EXPECT_EQ(left, owed) << "a run undisturbed leaves the owed lines, each once";
+        EXPECT_EQ(left, leftByARunUndisturbed) << "a run undisturbed leaves the owed lines, each once";
         break;
       }
       if (HasFailure()) return;
@@ -181,6 +185,23 @@ std::vector<std::string> longLines() {
   return lines;
 }
 
+// A line of exactly length characters.
+std::string lineOf(const std::string& head, std::size_t length) { return head + std::string(length - head.size(), 'x'); }
+
+// Each owed line follows a marked one a byte or two longer or shorter, so the rooms that open before the owed
+// lines fit them exactly, or leave a few bytes over, or are too small.
+const std::vector<std::string> kLinesOfNearlyOneLength = {
+    lineOf("c/a/", 9),  lineOf("c/b/", 9),  lineOf("c/c/", 9), lineOf("c/d/", 8),  lineOf("c/e/", 10),
+    lineOf("c/f/", 8),  lineOf("c/g/", 11), lineOf("c/h/", 8), lineOf("c/i/", 5),  lineOf("c/j/", 6)};
+
+// Lines that a read skips (a blank or a control byte in them) among the marked ones, before the owed ones.
+const std::vector<std::string> kSkippedLinesBetween = {
+    "v/1 x", "c/k/view", "a\tb", "c/l/click~c/m/view", "c/n/view", "\x01\x02\x03\x04\x05\x06\x07",
+    "c/o/view", "c/p/click", "t/y1 t/y2", "c/q/view"};
+
+// An empty line is read as a line to send too, but has no byte of its own to mark.
+const std::vector<std::string> kEmptyLines = {"c/r/view", "", "c/s/view", "c/t/click", "", "", "c/u/view"};
+
 const std::vector<std::string> kUnevenLines = {
     "v/1&date=2025-Dec-12%2018%3A05%3A06",
     "q",
@@ -201,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         TakenFileCase{"lines of uneven length, only the last one owed", kUnevenLines,
                       {false, false, false, false, false, false, false, false, false, true}},
         TakenFileCase{"long lines up to the size limit, every other one owed", longLines(),
-                      everyOther(longLines().size())}));
+                      everyOther(longLines().size())},
+        TakenFileCase{"lines of nearly one length, every other one owed", kLinesOfNearlyOneLength, everyOther(10)},
+        TakenFileCase{"lines that are never read among the marked ones", kSkippedLinesBetween,
+                      {false, true, false, true, false, true}},
+        TakenFileCase{"empty lines, owed and let go", kEmptyLines, {false, true, false, true, false, true, true}}));
 
 }  // namespace
