@@ -18,12 +18,11 @@ bool writeAt(int fd, off_t offset, const char* data, std::size_t size) {
   return ::lseek(fd, offset, SEEK_SET) == offset && os::writeAll(fd, data, size);
 }
 
-// Moves line, at `from` in the file open as fd, to `to` before it, where the bytes up to `from` hold only lines
-// that are never read (marked, or unfit to send): room for the whole line and its line feed, and if more, for a
-// blank line of at least two bytes after it (a single byte left over would be a line feed alone, an empty line that
-// a read takes for one to send). Every write keeps
-// each line of the file whole or unreadable, so a run that ends between two of them, or a write that stops part
-// way, leaves the line once or twice, never a piece of it or of another:
+// Moves line, at `from` in the file open as fd, back to `to`. The bytes in between hold only lines that are never
+// read (marked, or unfit to send), room for the whole line and its line feed and, if more, for a blank line of at
+// least two bytes after it (a single byte left over would be a line feed alone: an empty line, which a read takes
+// for one to send). Every write keeps each line of the file whole or unreadable, so a run that ends between two of
+// them, or a write that stops part way, leaves the line once or twice, never a piece of it or of another:
 // 1. the room's first byte, and the byte after the line's new place, become blanks: whatever a later step leaves
 //    unfinished lies inside a line that starts with a blank;
 // 2. all of the line but its first byte, and its line feed, go to its new place, still inside that blank line;
