@@ -15,15 +15,6 @@ namespace Tracker {
 
 namespace detail {
 
-namespace {
-
-// The file open as fd, if it is still at path.
-bool identityAtName(const std::string& path, int fd, struct stat& info) {
-  return ::fstat(fd, &info) == 0 && os::namesOpenFile(path, fd);
-}
-
-}  // namespace
-
 os::UniqueFd openQueueForAppend(const std::string& path, QueueLockWait& wait, std::chrono::milliseconds patience,
                                 off_t& size) {
   const double deadline = wait.DeadlineFor(patience);
@@ -32,14 +23,14 @@ os::UniqueFd openQueueForAppend(const std::string& path, QueueLockWait& wait, st
     if (!file.valid()) return file;
     struct stat info {};
     bool locked = os::lockUnlessHeld(file.get());
-    bool atName = identityAtName(path, file.get(), info);
+    bool atName = os::namesOpenFile(path, file.get(), AT_FDCWD, &info);
     // A file that stayed held before is tried once: whatever holds it does not let go.
     const bool heldBefore = !locked && atName && wait.HeldBefore(info.st_dev, info.st_ino);
     // A take holds the file until its lines are sent, but only once it has moved the file away from its name.
     while (!locked && atName && !heldBefore && !wait.Over(deadline)) {
       wait.Pause();
       locked = os::lockUnlessHeld(file.get());
-      atName = identityAtName(path, file.get(), info);
+      atName = os::namesOpenFile(path, file.get(), AT_FDCWD, &info);
     }
     // Locked and still at its name: no take can move it away until this append lets go. Otherwise a take moved
     // it (and may have removed it since): the name is opened anew.

@@ -17,8 +17,7 @@ QueueLockWait::QueueLockWait(Clock* clock) : m_clock(clock ? *clock : m_systemCl
 void QueueLockWait::Hurry(std::chrono::milliseconds patience) {
   const double deadline = m_clock.stopwatchSeconds() + seconds(patience);
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_hurriedDeadline = m_hurried ? std::min(m_hurriedDeadline, deadline) : deadline;
-  m_hurried = true;
+  m_hurriedDeadline = std::min(m_hurriedDeadline, deadline);
 }
 
 double QueueLockWait::DeadlineFor(std::chrono::milliseconds patience) {
@@ -28,7 +27,7 @@ double QueueLockWait::DeadlineFor(std::chrono::milliseconds patience) {
 bool QueueLockWait::Over(double deadline) {
   const double now = m_clock.stopwatchSeconds();
   std::lock_guard<std::mutex> lock(m_mutex);
-  return now >= deadline || (m_hurried && now >= m_hurriedDeadline);
+  return now >= std::min(deadline, m_hurriedDeadline);
 }
 
 void QueueLockWait::Pause() { m_clock.pause(kRetryPause); }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <limits>
 #include <mutex>
 
 namespace Tracker {
@@ -48,8 +49,7 @@ class QueueLockWait {
   SystemClock m_systemClock;
   Clock& m_clock;
   std::mutex m_mutex;
-  double m_hurriedDeadline = 0;
-  bool m_hurried = false;
+  double m_hurriedDeadline = std::numeric_limits<double>::infinity();
   bool m_held = false;
   dev_t m_heldDevice = 0;
   ino_t m_heldInode = 0;

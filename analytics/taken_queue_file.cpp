@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tracker {
@@ -58,8 +59,9 @@ TakenQueueFile::~TakenQueueFile() {
   if (!os::namesOpenFile(m_path, m_file.get())) return;
   if (m_owedCount == 0)
     ::unlink(m_path.c_str());
-  else
+  else if (std::find(m_marked.begin(), m_marked.end(), true) != m_marked.end())
     MoveUnmarkedLinesToTheFront();
+  // Nothing marked: the file stays as it is.
 }
 
 void TakenQueueFile::LetGo(std::size_t index) {
@@ -76,12 +78,8 @@ void TakenQueueFile::LetGo(std::size_t index) {
 void TakenQueueFile::MoveUnmarkedLinesToTheFront() {
   const int fd = m_file.get();
   off_t front = 0;  // the lines before it are in their last place, and only they
-  bool anyMarked = false;
   for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    if (m_marked[i]) {
-      anyMarked = true;
-      continue;
-    }
+    if (m_marked[i]) continue;
     const off_t at = m_offsets[i];
     const off_t size = static_cast<off_t>(m_lines[i].size()) + 1;
     // A line that the room before it cannot take whole stays where it is; so does an empty one, whose old place
@@ -95,7 +93,7 @@ void TakenQueueFile::MoveUnmarkedLinesToTheFront() {
     }
   }
   // Nothing after the last unmarked line is read again: marked lines, and bytes that were never read.
-  if (anyMarked) (void)::ftruncate(fd, front);
+  (void)::ftruncate(fd, front);
 }
 
 }  // namespace Tracker

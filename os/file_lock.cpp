@@ -27,10 +27,11 @@ bool lockUnlessHeld(int fd) {
   return locked == 0 || errno != EWOULDBLOCK;
 }
 
-bool namesOpenFile(const std::string& path, int fd, int dirFd) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::fstatat(dirFd, path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+bool namesOpenFile(const std::string& path, int fd, int dirFd, struct stat* opened) {
+  struct stat own {}, named {};
+  if (!opened) opened = &own;
+  return ::fstat(fd, opened) == 0 && ::fstatat(dirFd, path.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened->st_dev == named.st_dev && opened->st_ino == named.st_ino;
 }
 
 }  // namespace os

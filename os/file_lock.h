@@ -1,5 +1,6 @@
 #pragma once
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -10,7 +11,8 @@ namespace os {
 bool lockUnlessHeld(int fd);
 
 // Whether path (not followed when it is a symlink; relative to the folder dirFd) is still the file open as fd.
-bool namesOpenFile(const std::string& path, int fd, int dirFd = AT_FDCWD);
+// opened, when given, receives what fstat says of fd.
+bool namesOpenFile(const std::string& path, int fd, int dirFd = AT_FDCWD, struct stat* opened = nullptr);
 
 // flock(2) as every lock of the os layer takes it: through the tests' stand-in while one is set.
 int lockFile(int fd, int operation);
